@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            value = static_cast<T>(std::stod(text, &used));
+            return used == text.size();
+        } catch (const std::exception&) {
+            return false;
+        }
+    } else {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: velmora [--headless] [--data-dir DIR] [--frames N] [--fixed-dt SECONDS]\n"
+           "  --headless        run without a window (the only mode so far)\n"
+           "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
+           "  --frames N        frames to run headless (default 5)\n"
+           "  --fixed-dt S      frame time of each headless frame in seconds (default 1/60)\n";
+}
+
+std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(text) || text.empty()) return "--data-dir needs a folder";
+            out.dataDir = text;
+        } else if (arg == "--frames") {
+            if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
+                return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
+        } else if (arg == "--fixed-dt") {
+            if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
+                return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);
+        } else {
+            return fmt::format("unknown option '{}'", arg);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

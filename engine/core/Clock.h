@@ -1,0 +1,62 @@
+#pragma once
+// The wall clock and local time zone behind the engine's notion of "now". Both are injectable:
+// tests stand at any instant in any named zone without touching the machine's clock or settings.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// Microseconds since 1970-01-01 00:00:00 UTC.
+using UnixMicros = int64_t;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual UnixMicros NowUtc() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    UnixMicros NowUtc() const override;
+};
+
+/// A clock that stands still until told to move.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(UnixMicros start = 0) : now(start) {}
+    UnixMicros NowUtc() const override { return now; }
+    void Set(UnixMicros instant) { now = instant; }
+    void AdvanceSeconds(double seconds) { now += static_cast<UnixMicros>(seconds * 1e6); }
+
+private:
+    UnixMicros now;
+};
+
+struct ZoneOffset {
+    int32_t seconds = 0;  // east of UTC
+    bool isDaylight = false;
+};
+
+/// A time zone of the system's tz database, by name ("America/New_York"); an empty name is the
+/// machine's own zone.
+class TimeZone {
+public:
+    TimeZone() = default;
+    explicit TimeZone(std::string zoneName) : zone(std::move(zoneName)) {}
+    static TimeZone Utc() { return TimeZone("UTC"); }
+    static TimeZone System() { return TimeZone(); }
+
+    const std::string& name() const { return zone; }
+    /// The offset in force at a UTC instant, in seconds since the Unix epoch.
+    ZoneOffset OffsetAt(int64_t unixSeconds) const;
+
+private:
+    std::string zone;
+};
+
+/// Seconds since the Unix epoch for a UTC calendar date and time (proleptic Gregorian).
+int64_t UnixSecondsFromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Engine: owns every subsystem of one running game (time, scenes, routines, tweens, the main-thread
+// queue, the wall clock and time zone, the data folder). Exactly one engine is current at a time;
+// the static facades (Time, SceneManager, Application, ...) forward to it. Tests build their own
+// engine and throw it away.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/loop/MainThread.h"
+#include "engine/loop/RoutineScheduler.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/tween/TweenSystem.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+struct EngineOptions {
+    std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
+    std::unique_ptr<Clock> clock;             // empty: the system clock
+    TimeZone zone = TimeZone::System();
+    bool developmentBuild = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// Runs one whole frame; realDeltaSeconds is the wall time since the previous frame.
+    void RunFrame(double realDeltaSeconds);
+    /// Going to the background sends OnApplicationPause(true) at once; coming back sends
+    /// OnApplicationPause(false) at the start of the next frame.
+    void SetPaused(bool paused);
+    bool isPaused() const { return paused; }
+    /// Sends OnApplicationQuit to every component and marks the engine as quitting.
+    void Quit();
+    bool quitRequested() const { return quitting; }
+
+    TimeState& time() { return timeState; }
+    SceneSystem& scenes() { return *sceneSystem; }
+    RoutineScheduler& routines() { return *routineScheduler; }
+    TweenSystem& tweens() { return *tweenSystem; }
+    MainThreadQueue& mainThread() { return mainQueue; }
+
+    Clock& clock() { return *wallClock; }
+    void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
+    const TimeZone& zone() const { return localZone; }
+    void SetZone(TimeZone newZone) { localZone = std::move(newZone); }
+    const std::filesystem::path& dataDir() const { return dataFolder; }
+    bool isDevelopmentBuild() const { return developmentBuild; }
+
+    Event<bool> applicationPaused;  // for listeners that are not components
+    Event<> applicationQuitting;
+
+private:
+    TimeState timeState;
+    std::unique_ptr<Clock> wallClock;
+    TimeZone localZone;
+    std::filesystem::path dataFolder;
+    bool developmentBuild = false;
+    MainThreadQueue mainQueue;
+    std::unique_ptr<RoutineScheduler> routineScheduler;
+    std::unique_ptr<TweenSystem> tweenSystem;
+    std::unique_ptr<SceneSystem> sceneSystem;
+    Engine* previous = nullptr;
+    bool paused = false;
+    bool resumePending = false;
+    bool quitting = false;
+};
+
+/// Application-wide queries and settings of the current engine.
+class Application {
+public:
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+    static bool isDevelopmentBuild();
+    static const std::filesystem::path& persistentDataPath();
+    /// The wall clock's instant, in microseconds since the Unix epoch (UTC).
+    static UnixMicros NowUtc();
+    static const TimeZone& localZone();
+};
+
+}  // namespace engine

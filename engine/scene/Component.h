@@ -1,0 +1,70 @@
+#pragma once
+// Component: a behaviour attached to one node. The engine calls its hooks at fixed moments of the
+// frame (creation, enable, start before its first update, update, late update, disable, destroy)
+// and on application pause and quit. Components are created through Node::AddComponent and owned
+// by their node.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Node;
+class Routine;
+class RoutineHandle;
+
+class Component : public Object {
+public:
+    /// Lower runs first in start, update and late update; ties go by creation order.
+    static constexpr int ExecutionOrder = 0;
+
+    ~Component() override;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    Node& node() const { return *owner; }
+    bool enabled() const { return isEnabled; }
+    /// Runs the enable or disable step at once when the running state changes.
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const { return running; }
+    bool hasStarted() const { return started; }
+    int executionOrder() const { return order; }
+    /// The component's type name, for log lines.
+    std::string TypeName() const;
+
+    /// Marks the component for removal at the end of the frame; it keeps working until then.
+    void Destroy();
+
+    /// Runs the routine at once up to its first wait. Fails (logged, empty handle) when the node
+    /// is not active in the hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+private:
+    friend class Node;
+    friend class SceneSystem;
+    friend class Lifecycle;
+
+    Node* owner = nullptr;
+    int order = 0;
+    uint64_t creationSequence = 0;
+    bool isEnabled = true;
+    bool created = false;
+    bool running = false;
+    bool started = false;
+    bool destroyStepDone = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// Node: a scene object with a name, tag, layer, active flag, a transform, child nodes and
+// components. A scene owns its root nodes; a node owns its children and components. Destruction
+// is deferred to the end of the frame.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class Node final : public Object {
+public:
+    Node(std::string nodeName, Scene& owningScene);
+    ~Node() override;
+
+    /// A new root node in the active scene.
+    static Node& Create(std::string nodeName);
+
+    // --- Hierarchy ---
+    Scene& scene() const { return *home; }
+    Node* parent() const { return parentNode; }
+    std::size_t childCount() const { return children.size(); }
+    Node& GetChild(std::size_t index) const { return *children.at(index); }
+    /// Index among the parent's children (or among the scene's roots).
+    std::size_t siblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    /// Creates a child node, appended as the last child.
+    Node& CreateChild(std::string childName);
+    /// Moves the node under newParent (nullptr: a root of its scene). keepWorld keeps the world
+    /// placement; otherwise the local values stay as they are.
+    void SetParent(Node* newParent, bool keepWorld = true);
+    /// First direct child with that name, or nullptr.
+    Node* FindChild(std::string_view childName) const;
+
+    // --- Activation ---
+    bool activeSelf() const { return selfActive; }
+    /// Own flag and every ancestor's are on, and the node's scene is live.
+    bool activeInHierarchy() const { return live; }
+    /// Runs the subtree's disable (or creation and enable) steps before it returns.
+    void SetActive(bool value);
+
+    // --- Identity ---
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool CompareTag(std::string_view other) const { return tag == other; }
+
+    // --- Components ---
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from engine::Component");
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *component;
+        Attach(std::move(component), T::ExecutionOrder);
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components)
+            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        return nullptr;
+    }
+    /// Depth-first from this node; without includeInactive, nodes not active in the hierarchy are skipped.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive) const {
+        if (!includeInactive && !IsActiveChain()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    std::size_t componentCount() const { return components.size(); }
+    Component& GetComponentAt(std::size_t index) const { return *components.at(index); }
+
+    /// Marks the node and its subtree for destruction at the end of the frame.
+    void Destroy();
+
+    // --- Transform ---
+    Vec3 localPosition{0.0f};
+    Quat localRotation = IdentityRotation();
+    Vec3 localScale{1.0f};
+
+    Mat4 localMatrix() const;
+    Mat4 worldMatrix() const;
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+
+    /// Own flag and every ancestor's flag on, whether or not the scene is live yet.
+    bool IsActiveChain() const;
+
+private:
+    friend class SceneSystem;
+    friend class Lifecycle;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component, int executionOrder);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !IsActiveChain()) return;
+        for (const auto& component : components)
+            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        for (const auto& child : children) child->CollectInChildren(found, includeInactive);
+    }
+    std::vector<std::unique_ptr<Node>>& SiblingList();
+    void SetSceneRecursive(Scene& newScene);
+
+    Scene* home;
+    Node* parentNode = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    bool selfActive = true;
+    bool live = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/tween/TweenSystem.h"
+
+namespace engine {
+
+void TweenSystem::Advance(float, float) {}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "tests/support/TestWorld.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace testing_support {
+
+std::filesystem::path MakeTempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
+
+TestWorld::TestWorld(TestWorldOptions options) : frameSeconds(options.frameSeconds), folder(MakeTempFolder()) {
+    auto clock = std::make_unique<engine::FixedClock>(options.startUtc);
+    fixedClock = clock.get();
+    eng = std::make_unique<engine::Engine>(engine::EngineOptions{
+        .dataDir = folder, .clock = std::move(clock), .zone = options.zone, .developmentBuild = false});
+}
+
+TestWorld::~TestWorld() {
+    eng.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TestWorld::Frame(double realDelta) {
+    fixedClock->AdvanceSeconds(realDelta);
+    eng->RunFrame(realDelta);
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) Frame(frameSeconds);
+}
+
+void TestWorld::StepSeconds(double seconds) {
+    const double start = eng->time().time;
+    while (eng->time().time - start < seconds - 1e-9) Frame(frameSeconds);
+}
+
+}  // namespace testing_support
