@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/input/Input.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
@@ -49,6 +50,8 @@ public:
     RoutineScheduler& routines() { return *routineScheduler; }
     TweenSystem& tweens() { return *tweenSystem; }
     MainThreadQueue& mainThread() { return mainQueue; }
+    InputState& input() { return inputState; }
+    ScreenInfo& screen() { return screenInfo; }
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -67,6 +70,8 @@ private:
     std::filesystem::path dataFolder;
     bool developmentBuild = false;
     MainThreadQueue mainQueue;
+    InputState inputState;
+    ScreenInfo screenInfo;
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
