@@ -11,6 +11,7 @@
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/sdk/Analytics.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <filesystem>
@@ -59,6 +60,9 @@ public:
     void SetZone(TimeZone newZone) { localZone = std::move(newZone); }
     const std::filesystem::path& dataDir() const { return dataFolder; }
     bool isDevelopmentBuild() const { return developmentBuild; }
+    /// The event analytics service (JSON lines in the data folder unless replaced).
+    IAnalytics& analytics() { return *analyticsService; }
+    void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
 
     Event<bool> applicationPaused;  // for listeners that are not components
     Event<> applicationQuitting;
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
+    std::unique_ptr<IAnalytics> analyticsService;
     Engine* previous = nullptr;
     bool paused = false;
     bool resumePending = false;
