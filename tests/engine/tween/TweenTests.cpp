@@ -474,13 +474,16 @@ TEST_F(TweenTest, SequencePlaysItsElementsInTimelineOrder) {
 }
 
 TEST_F(TweenTest, RestartLoopedSequenceReplaysFromItsStart) {
+    int starts = 0;
     int callbacks = 0;
     int completions = 0;
     Tweens::Sequence({.loops = 2, .onComplete = [&] { ++completions; }})
+        .AppendCallback([&] { ++starts; })
         .Append(Tweens::LocalMove(node, Vec3(1, 0, 0), {.duration = 0.5f, .ease = Ease::Linear}))
         .AppendCallback([&] { ++callbacks; });
     world.Step(6);
     EXPECT_NEAR(node.localPosition.x, 0.5f, Near);
+    EXPECT_EQ(starts, 2);
     EXPECT_EQ(callbacks, 1);
     world.Step(2);
     EXPECT_EQ(node.localPosition, Vec3(1, 0, 0));
