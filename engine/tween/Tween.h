@@ -99,7 +99,9 @@ private:
 
 /// A timeline of tweens, intervals and callbacks, played as one tween. Elements are added in the
 /// frame it is created, before it first advances; tweens added to it must not have advanced yet.
-/// The sequence completes after its last element.
+/// A part keeps its ease, delay, loops and callbacks; the sequence's own clock, tag and target
+/// apply to the whole (KillById and KillTarget see only the sequence). It completes after its
+/// last element.
 class Sequence : public Tween {
 public:
     Sequence() = default;

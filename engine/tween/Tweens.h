@@ -26,7 +26,6 @@
 namespace engine {
 
 class Node;
-class Object;
 
 /// Value kinds a tween moves per component.
 template <class T>

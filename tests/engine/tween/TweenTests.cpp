@@ -107,6 +107,27 @@ TEST_F(TweenTest, FinishSetsTheExactEndValueThenCallsBackThenRemovesTheTween) {
     }
 }
 
+TEST_F(TweenTest, GenericTweensMoveEveryComponent) {
+    engine::Vec2 size(100, 40);
+    engine::Color color{1, 0.5f, 0, 1};
+    const engine::Vec2 sizeEnd(50, 80);
+    const engine::Color colorEnd{0, 1, 0.5f, 0.2f};
+    Tweens::To([&] { return size; }, [&](const engine::Vec2& v) { size = v; }, sizeEnd,
+               {.duration = 0.5f, .ease = Ease::Linear});
+    Tweens::To([&] { return color; }, [&](const engine::Color& c) { color = c; }, colorEnd,
+               {.duration = 0.5f, .ease = Ease::InBack});
+    world.Step(2);
+    EXPECT_EQ(size, engine::Vec2(75, 60));
+    const float back = engine::ApplyEase(Ease::InBack, 0.5f);  // below 0: colours are not clamped
+    EXPECT_NEAR(color.r, 1 - back, Near);
+    EXPECT_NEAR(color.g, 0.5f + 0.5f * back, Near);
+    EXPECT_NEAR(color.b, 0.5f * back, Near);
+    EXPECT_NEAR(color.a, 1 - 0.8f * back, Near);
+    world.Step(2);
+    EXPECT_EQ(size, sizeEnd);
+    EXPECT_EQ(color, colorEnd);
+}
+
 TEST_F(TweenTest, KillingByTagTargetOrAllStopsWhereTheTweenIsWithoutCompletion) {
     engine::Node& other = engine::Node::Create("Other");
     int completions = 0;
@@ -471,6 +492,20 @@ TEST_F(TweenTest, SequencePlaysItsElementsInTimelineOrder) {
               (std::vector<std::string>{"right@2", "inserted@2", "grow@4", "up@6", "callback@8", "sequence@8"}));
     EXPECT_EQ(node.localPosition, Vec3(1, 1, 0));
     EXPECT_EQ(Running(), 0u);
+}
+
+using TweenDeathTest = TweenTest;
+
+TEST_F(TweenDeathTest, SequenceRefusesATweenThatAlreadyAdvanced) {
+    float value = 0;
+    const engine::Tween alone = Tweens::Float(Get(value), Set(value), 1.0f, {.duration = 1, .ease = Ease::Linear});
+    world.Step(1);
+    engine::Sequence sequence = Tweens::Sequence();
+    EXPECT_DEBUG_DEATH(sequence.Append(alone), "");
+    // Without the abort of a debug build, the append is refused and the tween plays on by itself.
+    world.Step(1);
+    EXPECT_TRUE(alone.isActive());
+    EXPECT_EQ(value, 0.25f);
 }
 
 TEST_F(TweenTest, RestartLoopedSequenceReplaysFromItsStart) {
