@@ -175,8 +175,8 @@ Vec2 Gestures::LastScreenCenter(std::span<const Finger> selection) {
 
 float Gestures::SwipeAngle(const Finger& finger) {
     const Vec2 d = finger.swipeScreenDelta();
-    const float angle = std::atan2(d.x, d.y) * 180.0f / std::numbers::pi_v<float>;
-    return angle <= -180.0f ? angle + 360.0f : angle;
+    // A difference of two positions is never -0, so straight down gives +180, never -180.
+    return std::atan2(d.x, d.y) * 180.0f / std::numbers::pi_v<float>;
 }
 
 }  // namespace engine

@@ -86,7 +86,7 @@ private:
     std::vector<Finger> list;
     std::vector<bool> reported;      // per listed finger: seen in this frame's input
     std::vector<bool> classifiable;  // per listed finger: lifted normally, may tap or swipe
-    float wheelNotches = 0;  // this frame's wheel, when the mouse is not over the interface
+    float wheelNotches = 0;          // this frame's wheel, when the mouse is not over the interface
 };
 
 /// Gestures of the current engine.

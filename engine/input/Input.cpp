@@ -25,8 +25,12 @@ void InputState::ScrollWheel(float notches) { pending.push_back({EventKind::Whee
 void InputState::PressKey(Key key) { pending.push_back({EventKind::KeyPress, static_cast<int>(key)}); }
 void InputState::ReleaseKey(Key key) { pending.push_back({EventKind::KeyRelease, static_cast<int>(key)}); }
 
-bool InputState::anyMouseHeld() const { return std::ranges::any_of(buttonHeld, [](bool held) { return held; }); }
-bool InputState::anyMouseUp() const { return std::ranges::any_of(buttonUp, [](bool up) { return up; }); }
+bool InputState::anyMouseHeld() const {
+    return std::ranges::any_of(buttonHeld, [](bool held) { return held; });
+}
+bool InputState::anyMouseUp() const {
+    return std::ranges::any_of(buttonUp, [](bool up) { return up; });
+}
 
 Touch* InputState::FindTouch(int id) {
     for (Touch& touch : touches)
@@ -35,9 +39,8 @@ Touch* InputState::FindTouch(int id) {
 }
 
 bool InputState::AnyTouchDown() const {
-    return std::ranges::any_of(touches, [](const Touch& t) {
-        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
-    });
+    return std::ranges::any_of(
+        touches, [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; });
 }
 
 void InputState::BeginFrame() {
@@ -74,24 +77,31 @@ void InputState::StartFrame() {
 }
 
 bool InputState::Apply(const RawEvent& e) {
-    Channel channel;
+    Channel channel{KeyChannel, e.id};
     switch (e.kind) {
+        case EventKind::Wheel:
+            wheel += e.amount;
+            return true;
         case EventKind::TouchPress:
         case EventKind::TouchMove:
         case EventKind::TouchRelease:
-        case EventKind::TouchCancel: channel = {TouchChannel, e.id}; break;
+        case EventKind::TouchCancel:
+            channel = {TouchChannel, e.id};
+            break;
         case EventKind::MouseMove:
         case EventKind::MousePress:
-        case EventKind::MouseRelease: channel = {MouseChannel, 0}; break;
+        case EventKind::MouseRelease:
+            channel = {MouseChannel, 0};
+            break;
         case EventKind::KeyPress:
-        case EventKind::KeyRelease: channel = {KeyChannel, e.id}; break;
-        case EventKind::Wheel: wheel += e.amount; return true;
+        case EventKind::KeyRelease:
+            break;
     }
-    const bool applied = std::ranges::find(waiting, channel) == waiting.end() &&
-                         (channel.first == TouchChannel   ? ApplyTouch(e)
-                          : channel.first == MouseChannel ? ApplyMouse(e)
-                                                          : ApplyKey(e));
-    if (!applied && std::ranges::find(waiting, channel) == waiting.end()) waiting.push_back(channel);
+    if (std::ranges::find(waiting, channel) != waiting.end()) return false;
+    const bool applied = channel.first == TouchChannel   ? ApplyTouch(e)
+                         : channel.first == MouseChannel ? ApplyMouse(e)
+                                                         : ApplyKey(e);
+    if (!applied) waiting.push_back(channel);
     return applied;
 }
 
@@ -131,7 +141,8 @@ bool InputState::ApplyTouch(const RawEvent& e) {
             touch->phase = e.kind == EventKind::TouchRelease ? TouchPhase::Ended : TouchPhase::Cancelled;
             if (primaryTouch == e.id) primaryEndedThisFrame = true;
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 

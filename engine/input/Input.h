@@ -22,9 +22,9 @@ class InputState;
 enum class TouchPhase : int { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };
 
 struct Touch {
-    int id = 0;          // 0 or more, stable while the finger is down
+    int id = 0;  // 0 or more, stable while the finger is down
     Vec2 position{0.0f};
-    Vec2 delta{0.0f};    // movement since the previous frame; zero in the frame it began
+    Vec2 delta{0.0f};  // movement since the previous frame; zero in the frame it began
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -101,8 +101,18 @@ public:
     bool keyUp(Key key) const { return keyReleased[Index(key)]; }
 
 private:
-    enum class EventKind { TouchPress, TouchMove, TouchRelease, TouchCancel, MouseMove, MousePress, MouseRelease,
-                           Wheel, KeyPress, KeyRelease };
+    enum class EventKind {
+        TouchPress,
+        TouchMove,
+        TouchRelease,
+        TouchCancel,
+        MouseMove,
+        MousePress,
+        MouseRelease,
+        Wheel,
+        KeyPress,
+        KeyRelease
+    };
     struct RawEvent {
         EventKind kind;
         int id = 0;  // touch id, mouse button or key

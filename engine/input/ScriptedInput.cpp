@@ -20,6 +20,7 @@ constexpr std::string_view ScriptErrorLine = "{0}:{1}: {2}";
 constexpr std::string_view ScriptUnreadableLine = "{0}: the script cannot be read";
 constexpr std::string_view StepSkippedLine = "Script {0}: {1}; the step is skipped";
 constexpr std::string_view CallFailedLine = "Script {0}: exception in a script action: {1}";
+constexpr std::string_view WaitGaveUpLine = "Script {0}: still waiting after {1} frames; the script goes on";
 constexpr double SecondsTolerance = 1e-6;
 
 struct KeyName {
@@ -27,9 +28,9 @@ struct KeyName {
     Key key;
 };
 constexpr KeyName KeyNames[] = {
-    {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space}, {"enter", Key::Enter},
-    {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
-    {"left-control", Key::LeftControl},
+    {"escape", Key::Escape}, {"back", Key::Escape}, {"space", Key::Space},
+    {"enter", Key::Enter},   {"left", Key::Left},   {"right", Key::Right},
+    {"up", Key::Up},         {"down", Key::Down},   {"left-control", Key::LeftControl},
 };
 
 struct ButtonName {
@@ -43,8 +44,7 @@ struct SwipeDirection {
     std::string_view name;
     Vec2 direction;
 };
-const SwipeDirection SwipeDirections[] = {
-    {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
+const SwipeDirection SwipeDirections[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
 
 constexpr float DefaultSwipePixels = 200.0f;
 constexpr int DefaultSwipeFrames = 5;
@@ -64,6 +64,12 @@ const std::map<std::string, std::string, std::less<>> Usage = {
     {"frames", "N"},
     {"log", "TEXT"},
 };
+
+// Where a step came from, for log lines: "file:line", or "step" for steps built in code.
+template <class S>
+std::string_view OriginText(const S& step) {
+    return step.origin.empty() ? std::string_view("step") : std::string_view(step.origin);
+}
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -168,7 +174,8 @@ std::optional<std::string> ParseBuiltIn(const ScriptLine& line, ScriptedInput& s
         }
         const int index = static_cast<int>(button);
         if (!press) {
-            if (state.buttonsDown.erase(index) == 0) return fmt::format("mouse-release: {0} button is not down", ButtonNames[index].name);
+            if (state.buttonsDown.erase(index) == 0)
+                return fmt::format("mouse-release: {0} button is not down", ButtonNames[index].name);
             script.MouseRelease(button);
             return std::nullopt;
         }
@@ -295,12 +302,20 @@ ScriptedInput& ScriptedInput::MouseRelease(MouseButton button) {
 
 ScriptedInput& ScriptedInput::Wheel(float notches) { return Add({.kind = Kind::Wheel, .amount = notches}); }
 
-ScriptedInput& ScriptedInput::PressKey(Key key) { return Add({.kind = Kind::Key, .id = static_cast<int>(key), .frames = 2}); }
+ScriptedInput& ScriptedInput::PressKey(Key key) {
+    return Add({.kind = Kind::Key, .id = static_cast<int>(key), .frames = 2});
+}
 
-ScriptedInput& ScriptedInput::WaitFrames(int frames) { return Add({.kind = Kind::Wait, .frames = std::max(frames, 0)}); }
+ScriptedInput& ScriptedInput::WaitFrames(int frames) {
+    return Add({.kind = Kind::Wait, .frames = std::max(frames, 0)});
+}
 
 ScriptedInput& ScriptedInput::WaitSeconds(double seconds) {
     return Add({.kind = Kind::WaitSeconds, .seconds = seconds});
+}
+
+ScriptedInput& ScriptedInput::WaitUntil(std::function<bool()> condition, int maxFrames) {
+    return Add({.kind = Kind::WaitUntil, .frames = std::max(maxFrames, 0), .condition = std::move(condition)});
 }
 
 ScriptedInput& ScriptedInput::LogText(std::string text) {
@@ -352,27 +367,29 @@ std::optional<std::string> ScriptedInput::Append(std::string_view text, std::str
         } else {
             error = ParseBuiltIn(line, parsed, state);
             if (error && !Usage.contains(line.command))
-                error = fmt::format("unknown command '{0}' (expected one of: {1})", line.command, KnownCommands(commands));
+                error =
+                    fmt::format("unknown command '{0}' (expected one of: {1})", line.command, KnownCommands(commands));
         }
         if (error) return fmt::format(ScriptErrorLine, fileName, number, *error);
     }
-    const bool joinFirst = std::exchange(nextWithPrevious, false);
+    bool joinFirst = std::exchange(nextWithPrevious, false);  // And() just before the text
     for (Step& step : parsed.queue) {
-        const bool with = step.withPrevious;
-        const std::string stepOrigin = step.origin;
-        nextWithPrevious = with || (joinFirst && &step == &parsed.queue.front());
-        origin = stepOrigin;
+        nextWithPrevious = step.withPrevious || std::exchange(joinFirst, false);
+        origin = step.origin;
         Add(std::move(step));
     }
     origin.clear();
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptedInput::AppendFile(const std::filesystem::path& file, const ScriptCommands& commands) {
+std::optional<std::string> ScriptedInput::AppendFile(const std::filesystem::path& file,
+                                                     const ScriptCommands& commands) {
+    std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, ignored) || !in)
+        return fmt::format(ScriptUnreadableLine, file.string());
     std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) return fmt::format(ScriptUnreadableLine, file.string());
+    text << in.rdbuf();
     return Append(text.str(), file.string(), commands);
 }
 
@@ -405,7 +422,7 @@ void ScriptedInput::StartNext() {
 }
 
 void ScriptedInput::Skip(Step& step, std::string_view why) {
-    Log::Warning(fmt::format(StepSkippedLine, step.origin.empty() ? "step" : step.origin, why));
+    Log::Warning(fmt::format(StepSkippedLine, OriginText(step), why));
     step.over = true;
 }
 
@@ -421,7 +438,9 @@ void ScriptedInput::Begin(Step& step) {
             else
                 step.from = fingersDown[step.id];
             break;
-        case Kind::MouseMove: step.from = mouse; break;
+        case Kind::MouseMove:
+            step.from = mouse;
+            break;
         case Kind::MousePress:
         case Kind::MouseRelease: {
             const bool held = buttonsDown[static_cast<std::size_t>(step.id)];
@@ -438,15 +457,31 @@ void ScriptedInput::Begin(Step& step) {
             try {
                 if (auto action = std::exchange(step.action, nullptr)) action(*this);
             } catch (const std::exception& e) {
-                Log::Error(fmt::format(CallFailedLine, step.origin.empty() ? "step" : step.origin, e.what()));
+                Log::Error(fmt::format(CallFailedLine, OriginText(step), e.what()));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool ScriptedInput::PlayFrame(Step& step, InputState& input, double delta) {
     if (step.over) return false;
+    if (step.kind == Kind::WaitUntil) {
+        bool holds = true;
+        try {
+            holds = step.condition();
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format(CallFailedLine, OriginText(step), e.what()));
+        }
+        if (holds || step.done >= step.frames) {
+            if (!holds) Log::Error(fmt::format(WaitGaveUpLine, OriginText(step), step.done));
+            step.over = true;
+            return false;
+        }
+        step.done += 1;
+        return true;
+    }
     if (step.kind == Kind::WaitSeconds) {
         if (step.seconds <= SecondsTolerance) {
             step.over = true;
@@ -495,14 +530,17 @@ bool ScriptedInput::PlayFrame(Step& step, InputState& input, double delta) {
             buttonsDown[static_cast<std::size_t>(step.id)] = false;
             input.ReleaseMouse(button, mouse);
             break;
-        case Kind::Wheel: input.ScrollWheel(step.amount); break;
+        case Kind::Wheel:
+            input.ScrollWheel(step.amount);
+            break;
         case Kind::Key:
             if (frame == 0)
                 input.PressKey(static_cast<Key>(step.id));
             else
                 input.ReleaseKey(static_cast<Key>(step.id));
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // ScriptedInput: plays touches, mouse, wheel and keys into the engine's input frame by frame, from
 // C++ tests (a fluent list of steps) or from a script text (the game's --script mode). Installed on
 // an InputState, it reports the current frame's events at the start of every input phase, so a
-// test only steps frames. The game adds its own script commands through ScriptCommands.
+// test only steps frames. The game adds its own script commands through ScriptCommands; the
+// text format is described in docs/input-script.md.
 //
 // Timing: steps run one after another; each takes whole frames (a press 1, a move N, a release 1,
 // a key 2: down, then up). And() makes the next step start in the same frame as the one before,
@@ -28,10 +29,10 @@ class ScriptedInput;
 /// One command line of a script, split into words.
 struct ScriptLine {
     std::string file{};
-    int number = 0;             // 1-based line number
-    std::string command{};      // first word, after an optional leading "and"
+    int number = 0;         // 1-based line number
+    std::string command{};  // first word, after an optional leading "and"
     std::vector<std::string> args{};
-    std::string rest{};          // the text after the command word, as written (for free text)
+    std::string rest{};  // the text after the command word, as written (for free text)
 
     /// The argument as a finite number / whole number, or nothing when it is missing or malformed.
     std::optional<float> Number(std::size_t index) const;
@@ -46,6 +47,8 @@ using ScriptCommands = std::map<std::string, ScriptCommand, std::less<>>;
 
 class ScriptedInput : public InputSource {
 public:
+    static constexpr int DefaultWaitUntilFrames = 600;
+
     /// Creates a script, installs it as the input's source and returns it (owned by the input).
     static ScriptedInput& Install(InputState& input);
 
@@ -68,6 +71,9 @@ public:
     ScriptedInput& WaitFrames(int frames);
     /// Waits whole frames until this much unscaled time has passed (counting the first frame's delta).
     ScriptedInput& WaitSeconds(double seconds);
+    /// Waits until `condition` holds, asking at the start of every input phase (no frame when it
+    /// already holds). After `maxFrames` frames it logs an error and the script goes on.
+    ScriptedInput& WaitUntil(std::function<bool()> condition, int maxFrames = DefaultWaitUntilFrames);
     /// Writes an info line to the developer log when reached.
     ScriptedInput& LogText(std::string text);
     /// Runs when reached, in that frame's input phase. Steps it adds run next, before the rest of
@@ -93,8 +99,21 @@ public:
     void Feed(InputState& input) override;
 
 private:
-    enum class Kind { Press, Move, Release, MousePress, MouseMove, MouseRelease, Wheel, Key, Wait, WaitSeconds, Log,
-                      Call };
+    enum class Kind {
+        Press,
+        Move,
+        Release,
+        MousePress,
+        MouseMove,
+        MouseRelease,
+        Wheel,
+        Key,
+        Wait,
+        WaitSeconds,
+        WaitUntil,
+        Log,
+        Call
+    };
     struct Step {
         Kind kind = Kind::Wait;
         int id = 0;  // finger, mouse button or key
@@ -104,6 +123,7 @@ private:
         float amount = 0;  // wheel notches
         std::string text{};
         std::function<void(ScriptedInput&)> action{};
+        std::function<bool()> condition{};
         bool withPrevious = false;
         std::string origin{};  // "file:line" for steps from a script text
         // While running
@@ -124,7 +144,7 @@ private:
     std::vector<Step> running;
     std::optional<std::size_t> insertAt;  // while a Call runs: where its steps go
     bool nextWithPrevious = false;
-    std::string origin;                   // while parsing: the line the steps come from
+    std::string origin;  // while parsing: the line the steps come from
     std::map<int, Vec2> fingersDown;
     Vec2 mouse{0.0f};
     std::array<bool, static_cast<std::size_t>(MouseButton::Count)> buttonsDown{};

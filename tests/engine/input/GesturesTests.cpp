@@ -148,14 +148,20 @@ TEST_F(GesturesTest, RightButtonDragAndWheelStandInForAPinch) {
     world.Step(2);
     EXPECT_TRUE(Gestures::fingers().empty());
 
+    // A right-button drag that began on the button is the button's, mirrored finger included.
+    touch.MousePress({50, 50}, MouseButton::Right).MouseMoveTo({20, 20}).MouseRelease(MouseButton::Right);
+    world.Step(2);
+    EXPECT_TRUE(use.Select().empty());
+    world.Step(2);
+
     struct Row {
         float sensitivity, notches;
         Vec2 mouse;
         float pinch;
     };
     const Row rows[] = {
-        {0.0f, 1, {300, 300}, 1.0f},  {0.1f, 1, {300, 300}, 0.9f},   {0.1f, -2, {300, 300}, 1.21f},
-        {0.1f, 0, {300, 300}, 1.0f},  {0.1f, 1, {50, 50}, 1.0f},     // over the interface: the list scrolls
+        {0.0f, 1, {300, 300}, 1.0f}, {0.1f, 1, {300, 300}, 0.9f}, {0.1f, -2, {300, 300}, 1.21f},
+        {0.1f, 0, {300, 300}, 1.0f}, {0.1f, 1, {50, 50}, 1.0f},  // over the interface: the list scrolls
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.sensitivity << " x " << row.notches);
@@ -204,7 +210,9 @@ TEST(SwipeTest, LiftClassifiesSwipeTapOrNeitherWithTheSwipeAngle) {
         {"held exactly half a second", 32, {300, 0}, 0, Seen::Swipe, 90},
         {"slow drag", 33, {300, 0}, 0, Seen::Neither, 90},
         {"dense screen needs more pixels", 10, {60, 0}, 400, Seen::Tap, 90},
+        {"by the root of the density ratio", 10, {80, 0}, 400, Seen::Swipe, 90},
         {"coarse screen needs fewer", 10, {40, 0}, 100, Seen::Swipe, 90},
+        {"but not half as many", 10, {30, 0}, 100, Seen::Tap, 90},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

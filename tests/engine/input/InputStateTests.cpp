@@ -44,13 +44,17 @@ TEST_F(InputStateTest, PressAndReleaseBetweenTwoFramesAreSeenDownThenUp) {
              in.MoveTouch(3, {12, 10});
              in.ReleaseTouch(3, {12, 10});
          },
-         [](const InputState& in) { return Seen{in.pointerDown(), in.pointerHeld(), in.pointerUp()}; }},
+         [](const InputState& in) {
+             return Seen{in.pointerDown(), in.pointerHeld(), in.pointerUp()};
+         }},
         {"left mouse button",
          [](InputState& in) {
              in.PressMouse(MouseButton::Left, {10, 10});
              in.ReleaseMouse(MouseButton::Left, {10, 10});
          },
-         [](const InputState& in) { return Seen{in.pointerDown(), in.pointerHeld(), in.pointerUp()}; }},
+         [](const InputState& in) {
+             return Seen{in.pointerDown(), in.pointerHeld(), in.pointerUp()};
+         }},
         {"escape key",
          [](InputState& in) {
              in.PressKey(Key::Escape);

@@ -82,13 +82,22 @@ TEST_F(ScriptedInputTest, AndMovesSeveralFingersInTheSameFrames) {
     EXPECT_TRUE(script.finished());
 }
 
-TEST_F(ScriptedInputTest, WaitCountsFramesOfUnscaledTime) {
-    world.engine().time().timeScale = 0;  // a paused game still plays its script
-    ASSERT_EQ(script.Append("wait 0.5\npress 10 10\n", "wait.txt"), std::nullopt);
-    world.Step(30);  // 30 frames of 1/60 s
-    EXPECT_EQ(input.touchCount(), 0);
-    world.Step();
-    EXPECT_TRUE(input.pointerDown());
+TEST(ScriptedInputWaitTest, WaitTakesTheFramesThatAddUpToItsUnscaledSeconds) {
+    struct Row {
+        double frameSeconds, wait;
+        int frames;
+    };
+    // 0.7 s is stored a little short as a float frame time: two frames still make 1.4 s.
+    for (const Row& row : {Row{1.0 / 60.0, 0.5, 30}, Row{0.7, 1.4, 2}, Row{1.0 / 60.0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "wait " << row.wait << " at " << row.frameSeconds << " s a frame");
+        testing_support::TestWorld world({.frameSeconds = row.frameSeconds});
+        world.engine().time().timeScale = 0;  // a paused game still plays its script
+        ASSERT_EQ(world.Touch().Append(fmt::format("wait {0}\npress 10 10\n", row.wait), "wait.txt"), std::nullopt);
+        world.Step(row.frames);
+        EXPECT_EQ(world.engine().input().touchCount(), 0);
+        world.Step();
+        EXPECT_TRUE(world.engine().input().pointerDown());
+    }
 }
 
 TEST_F(ScriptedInputTest, SwipeCommandFlicksFromTheScreenCentre) {
@@ -121,8 +130,24 @@ TEST_F(ScriptedInputTest, GameCommandsAddStepsThatRunWhenReached) {
     EXPECT_TRUE(input.pointerUp());
     EXPECT_TRUE(script.finished());
 
-    EXPECT_EQ(script.Append("tap-target now\n", "game.txt", commands),
-              "game.txt:1: tap-target: expected no arguments");
+    EXPECT_EQ(script.Append("tap-target now\n", "game.txt", commands), "game.txt:1: tap-target: expected no arguments");
+}
+
+TEST_F(ScriptedInputTest, WaitUntilHoldsTheScriptUntilTheGameIsReady) {
+    bool ready = false;
+    script.WaitUntil([&ready] { return ready; }).Press(0, {10, 10}).WaitUntil([] { return false; }, 3).Release(0);
+    world.Step(4);
+    EXPECT_EQ(input.touchCount(), 0);
+    ready = true;
+    world.Step();
+    EXPECT_TRUE(input.pointerDown()) << "asked in the input phase, the press follows in the same frame";
+    world.Step(3);
+    EXPECT_TRUE(input.pointerHeld());
+    EXPECT_FALSE(world.log().Contains(engine::LogLevel::Error, "still waiting"));
+    world.Step();
+    EXPECT_TRUE(input.pointerUp());
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "Script step: still waiting after 3 frames; the script goes on"));
 }
 
 TEST_F(ScriptedInputTest, BadLinesNameFileLineAndExpectationAndAddNothing) {
@@ -160,6 +185,7 @@ TEST_F(ScriptedInputTest, BadLinesNameFileLineAndExpectationAndAddNothing) {
 
     const std::filesystem::path missing = world.dataDir() / "missing.txt";
     EXPECT_EQ(script.AppendFile(missing), missing.string() + ": the script cannot be read");
+    EXPECT_EQ(script.AppendFile(world.dataDir()), world.dataDir().string() + ": the script cannot be read");
     const std::filesystem::path file = world.dataDir() / "level.txt";
     std::ofstream(file) << "press 10 10\r\nrelease\r\nmove 5 5\r\n";
     EXPECT_EQ(script.AppendFile(file), file.string() + ":3: move: finger 0 is not down");
@@ -168,7 +194,8 @@ TEST_F(ScriptedInputTest, BadLinesNameFileLineAndExpectationAndAddNothing) {
 TEST_F(ScriptedInputTest, StepsThatMeetTheWrongFingerStateAreSkippedWithAWarning) {
     script.Release(3).Press(0, {5, 5});
     world.Step();
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "Script step: finger 3 is not down; the step is skipped"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Warning, "Script step: finger 3 is not down; the step is skipped"));
     EXPECT_TRUE(input.pointerDown()) << "the next step runs in the same frame";
 }
 
