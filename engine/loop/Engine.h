@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
@@ -56,6 +57,7 @@ public:
     void SetZone(TimeZone newZone) { localZone = std::move(newZone); }
     const std::filesystem::path& dataDir() const { return dataFolder; }
     bool isDevelopmentBuild() const { return developmentBuild; }
+    RandomSource& randomSource() { return generalRandom; }
 
     Event<bool> applicationPaused;  // for listeners that are not components
     Event<> applicationQuitting;
@@ -66,6 +68,7 @@ private:
     TimeZone localZone;
     std::filesystem::path dataFolder;
     bool developmentBuild = false;
+    RandomSource generalRandom;
     MainThreadQueue mainQueue;
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
