@@ -11,6 +11,7 @@
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <filesystem>
@@ -57,6 +58,7 @@ public:
     void SetZone(TimeZone newZone) { localZone = std::move(newZone); }
     const std::filesystem::path& dataDir() const { return dataFolder; }
     bool isDevelopmentBuild() const { return developmentBuild; }
+    PrefStore& prefs() { return *prefStore; }
     RandomSource& randomSource() { return generalRandom; }
 
     Event<bool> applicationPaused;  // for listeners that are not components
@@ -68,6 +70,7 @@ private:
     TimeZone localZone;
     std::filesystem::path dataFolder;
     bool developmentBuild = false;
+    std::unique_ptr<PrefStore> prefStore;  // outlives the scenes, whose last steps may still write
     RandomSource generalRandom;
     MainThreadQueue mainQueue;
     std::unique_ptr<RoutineScheduler> routineScheduler;
