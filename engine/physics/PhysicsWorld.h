@@ -18,8 +18,8 @@ struct RaycastHit {
     BoxCollider* collider = nullptr;  // borrowed for the current frame
     Node* node = nullptr;             // the box's own node
     Vec3 point{0.0f};
-    float distance = 0;               // from the ray origin along the unit direction
-    Vec3 normal{0.0f};                // world-space unit normal of the face the ray enters
+    float distance = 0;  // from the ray origin along the unit direction
+    Vec3 normal{0.0f};   // world-space unit normal of the face the ray enters
 };
 
 class PhysicsWorld {

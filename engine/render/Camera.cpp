@@ -57,9 +57,7 @@ Camera* Camera::main() {
     return best;
 }
 
-int Camera::pixelWidth() const {
-    return std::max(1, targetTexture ? targetTexture->width() : world->screen().width);
-}
+int Camera::pixelWidth() const { return std::max(1, targetTexture ? targetTexture->width() : world->screen().width); }
 
 int Camera::pixelHeight() const {
     return std::max(1, targetTexture ? targetTexture->height() : world->screen().height);

@@ -38,7 +38,7 @@ public:
     float fieldOfView = 60.0f;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    float depth = 0.0f;             // lower draws first
+    float depth = 0.0f;  // lower draws first
     LayerMask cullingMask = AllLayers;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0, 0, 0, 1};

@@ -57,7 +57,9 @@ Color Material::GetColor(std::string_view propertyName) const {
     return declared && declared->type == ShaderPropertyType::Color ? declared->defaultColor : Color{0, 0, 0, 0};
 }
 
-void Material::SetColor(std::string_view propertyName, const Color& value) { StoreValue(colorValues, propertyName, value); }
+void Material::SetColor(std::string_view propertyName, const Color& value) {
+    StoreValue(colorValues, propertyName, value);
+}
 
 float Material::GetFloat(std::string_view propertyName) const {
     if (const float* value = FindValue(floatValues, propertyName)) return *value;

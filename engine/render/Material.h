@@ -37,7 +37,9 @@ public:
     void SetRenderQueue(int value);
 
     /// Whether the shader declares the property (whether or not a value was ever set).
-    bool HasProperty(std::string_view propertyName) const { return shaderRecord->FindProperty(propertyName) != nullptr; }
+    bool HasProperty(std::string_view propertyName) const {
+        return shaderRecord->FindProperty(propertyName) != nullptr;
+    }
 
     /// The value set last, else the shader's default, else transparent black.
     Color GetColor(std::string_view propertyName) const;
@@ -61,7 +63,8 @@ private:
     int queue = RenderQueue::FromShader;
     std::vector<std::pair<std::string, Color>> colorValues;
     std::vector<std::pair<std::string, float>> floatValues;
-    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textureValues;  // shared with other users of the texture
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>>
+        textureValues;  // shared with other users of the texture
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@ std::string Problem(const std::string& meshName, const std::string& what) {
 void Validate(const MeshData& data, const std::string& meshName) {
     const std::size_t count = data.positions.size();
     if (!data.normals.empty() && data.normals.size() != count)
-        throw ArgumentError("normals", Problem(meshName, fmt::format("{} normals for {} positions", data.normals.size(), count)));
+        throw ArgumentError("normals",
+                            Problem(meshName, fmt::format("{} normals for {} positions", data.normals.size(), count)));
     if (!data.uvs.empty() && data.uvs.size() != count)
         throw ArgumentError("uvs", Problem(meshName, fmt::format("{} uvs for {} positions", data.uvs.size(), count)));
     if (data.indices.size() % 3 != 0)
@@ -24,8 +25,9 @@ void Validate(const MeshData& data, const std::string& meshName) {
                             Problem(meshName, fmt::format("{} indices is not whole triangles", data.indices.size())));
     for (std::size_t i = 0; i < data.indices.size(); ++i)
         if (data.indices[i] >= count)
-            throw ArgumentError("indices", Problem(meshName, fmt::format("index {} at place {} is past the {} positions",
-                                                                         data.indices[i], i, count)));
+            throw ArgumentError("indices",
+                                Problem(meshName, fmt::format("index {} at place {} is past the {} positions",
+                                                              data.indices[i], i, count)));
     for (std::size_t i = 0; i < data.subMeshes.size(); ++i) {
         const SubMesh& sub = data.subMeshes[i];
         const uint64_t end = uint64_t{sub.indexStart} + sub.indexCount;

@@ -25,10 +25,10 @@ struct SubMesh {
 /// Geometry before it becomes a mesh, as generated or loaded.
 struct MeshData {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;      // one per position; empty: computed from the triangles
-    std::vector<Vec2> uvs;          // one per position, or empty
-    std::vector<uint32_t> indices;  // three per triangle
-    std::vector<SubMesh> subMeshes; // empty: one sub-mesh over every index
+    std::vector<Vec3> normals;       // one per position; empty: computed from the triangles
+    std::vector<Vec2> uvs;           // one per position, or empty
+    std::vector<uint32_t> indices;   // three per triangle
+    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh over every index
 };
 
 class Mesh final : public Object {

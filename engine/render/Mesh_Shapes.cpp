@@ -42,7 +42,9 @@ public:
         AddCorners({a, b, c}, length > 1e-12f ? face / length : Vec3(0, 1, 0));
     }
 
-    std::shared_ptr<Mesh> Build(std::string meshName) { return std::make_shared<Mesh>(std::move(data), std::move(meshName)); }
+    std::shared_ptr<Mesh> Build(std::string meshName) {
+        return std::make_shared<Mesh>(std::move(data), std::move(meshName));
+    }
 
 private:
     // Twice the polygon's area along its normal; robust for any convex corner order.
@@ -85,7 +87,8 @@ private:
 };
 
 void RequirePositive(const char* argument, float value) {
-    if (!(value > 0)) throw ArgumentOutOfRange(argument, fmt::format("Argument '{}' must be positive, got {}", argument, value));
+    if (!(value > 0))
+        throw ArgumentOutOfRange(argument, fmt::format("Argument '{}' must be positive, got {}", argument, value));
 }
 
 void RequirePositive(const Vec3& size) {
@@ -118,7 +121,8 @@ std::vector<Vec3> Ring(float radius, float y, int segments) {
     std::vector<Vec3> ring;
     for (int k = 0; k < segments; ++k) {
         const double angle = 2.0 * std::numbers::pi * k / segments;
-        ring.emplace_back(radius * static_cast<float>(std::sin(angle)), y, radius * static_cast<float>(std::cos(angle)));
+        ring.emplace_back(radius * static_cast<float>(std::sin(angle)), y,
+                          radius * static_cast<float>(std::cos(angle)));
     }
     return ring;
 }
@@ -177,7 +181,8 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
     const Vec3 apex(0.0f, height * 0.5f, 0.0f);
     const Vec3 inside(0.0f, -height * 0.25f, 0.0f);
     FlatBuilder builder;
-    for (std::size_t k = 0; k < base.size(); ++k) builder.AddSolidFace({base[k], base[(k + 1) % base.size()], apex}, inside);
+    for (std::size_t k = 0; k < base.size(); ++k)
+        builder.AddSolidFace({base[k], base[(k + 1) % base.size()], apex}, inside);
     builder.AddSolidFace(base, inside);
     return builder.Build("Cone");
 }
@@ -202,7 +207,8 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
 
 std::shared_ptr<Mesh> Mesh::FromTriangles(const std::vector<Vec3>& corners, std::string meshName) {
     if (corners.size() % 3 != 0)
-        throw ArgumentError("corners", fmt::format("Mesh '{}': {} corners is not whole triangles", meshName, corners.size()));
+        throw ArgumentError("corners",
+                            fmt::format("Mesh '{}': {} corners is not whole triangles", meshName, corners.size()));
     FlatBuilder builder;
     for (std::size_t i = 0; i < corners.size(); i += 3) builder.AddTriangle(corners[i], corners[i + 1], corners[i + 2]);
     return builder.Build(std::move(meshName));

@@ -50,7 +50,8 @@ std::optional<PixelBuffer> NullRenderBackend::ReadPixels(const RenderTexture* ta
         return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
     const uint8_t texel[4] = {channel(fill.r), channel(fill.g), channel(fill.b), channel(fill.a)};
-    pixels.rgba.resize(static_cast<std::size_t>(std::max(0, pixels.width)) * static_cast<std::size_t>(std::max(0, pixels.height)) * 4);
+    pixels.rgba.resize(static_cast<std::size_t>(std::max(0, pixels.width)) *
+                       static_cast<std::size_t>(std::max(0, pixels.height)) * 4);
     for (std::size_t i = 0; i < pixels.rgba.size(); ++i) pixels.rgba[i] = texel[i % 4];
     return pixels;
 }

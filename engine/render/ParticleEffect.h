@@ -23,7 +23,7 @@ public:
     void OnUpdate() override;
 
     // Scene configuration
-    float duration = 1.0f;    // seconds; a non-looping effect stops by itself after this long
+    float duration = 1.0f;  // seconds; a non-looping effect stops by itself after this long
     bool loop = false;
     bool playOnAwake = true;  // plays whenever its node becomes active
 

@@ -35,9 +35,9 @@ struct DrawItem {
     const Material* material = nullptr;
     Mat4 world{1.0f};
     int layer = 0;
-    int queue = 0;         // resolved render queue, 0..5000
+    int queue = 0;  // resolved render queue, 0..5000
     int sortingOrder = 0;
-    float distance = 0;    // sort distance: along the view for orthographic cameras, straight-line otherwise
+    float distance = 0;             // sort distance: along the view for orthographic cameras, straight-line otherwise
     ShadowCasting shadowCasting{};  // ShadowsOnly items belong to the shadow pass only
     bool receiveShadows = true;
 };

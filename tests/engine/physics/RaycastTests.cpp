@@ -37,7 +37,8 @@ NameSet HitNames(const std::vector<engine::RaycastHit>& hits) {
 }
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_LE(glm::length(actual - expected), tolerance) << glm::to_string(actual) << " vs " << glm::to_string(expected);
+    EXPECT_LE(glm::length(actual - expected), tolerance)
+        << glm::to_string(actual) << " vs " << glm::to_string(expected);
 }
 
 class RaycastTest : public testing::Test {
@@ -65,7 +66,7 @@ TEST_F(RaycastTest, ReportsEveryBoxCrossedUnderAnyTransform) {
     // The ray runs along +z at x = 0; each box is placed so that only its transform decides.
     Spot("Plain", {0, 0, 10});
     Spot("Missed beside", {2, 0, 10});
-    Spot("Stretched sideways", {2.4f, 0, 20}, {}, {6, 1, 1});          // reaches x = -0.6
+    Spot("Stretched sideways", {2.4f, 0, 20}, {}, {6, 1, 1});                  // reaches x = -0.6
     Spot("Turned to reach", {2.4f, 0, 30}, {0, 90, 0}, {1, 1, 1}, {1, 1, 6});  // long side now along x
     Spot("Turned away", {2.4f, 0, 40}, {0, 90, 0}, {1, 1, 1}, {6, 1, 1});      // long side now along z
     Spot("Diagonal", {0.6f, 0, 50}, {0, 45, 0});  // a corner reaches 0.707 sideways, a face only 0.5
@@ -74,7 +75,7 @@ TEST_F(RaycastTest, ReportsEveryBoxCrossedUnderAnyTransform) {
     rig.localPosition = {10, 0, 70};
     rig.localRotation = engine::EulerRotation(0, -90, 0);
     rig.localScale = {2, 2, 2};
-    Spot("Nested", {0, 0, 5}, {}, Vec3(1), Vec3(1), &rig);   // world (0, 0, 70)
+    Spot("Nested", {0, 0, 5}, {}, Vec3(1), Vec3(1), &rig);         // world (0, 0, 70)
     Spot("Nested beside", {0, 2, 5}, {}, Vec3(1), Vec3(1), &rig);  // world y = 4
     Spot("Behind the origin", {0, 0, -10});
 
@@ -94,13 +95,18 @@ TEST_F(RaycastTest, LeavesOutWhatCannotBeHit) {
 
     EXPECT_EQ(CastAlongZ(0, 50), (NameSet{"Hit", "Entered at the limit"}));
     // An explicit mask can select the ignored layer; the default mask never does.
-    EXPECT_EQ(HitNames(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, engine::LayerBit(engine::LayerTable::IgnoreRaycast))),
-              (NameSet{"Ignored layer"}));
+    EXPECT_EQ(
+        HitNames(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, engine::LayerBit(engine::LayerTable::IgnoreRaycast))),
+        (NameSet{"Ignored layer"}));
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}, 50).empty());
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, -1).empty());
 }
 
 TEST_F(RaycastTest, HitPointDistanceAndNormal) {
+    constexpr float Cos30 = 0.8660254f;
+    constexpr float TiltedFront = 10 - 1 / Cos30;                 // a 2-unit box turned 30 degrees, hit square on
+    constexpr float TiltedSide = 10 - (1 - 0.5f * Cos30) / 0.5f;  // the same box hit 0.5 to the side
+    const Vec3 aside(0.5f, 0, 0);
     struct Row {
         const char* what;
         Vec3 position, euler, scale, size;
@@ -113,10 +119,8 @@ TEST_F(RaycastTest, HitPointDistanceAndNormal) {
         {"direction not unit", {0, 0, 10}, {}, Vec3(1), {2, 2, 2}, {0, 0, 0}, {0, 0, 7}, 9, {0, 0, -1}},
         {"from above", {0, 0, 0}, {}, {1, 3, 1}, {1, 1, 1}, {0.2f, 10, 0}, {0, -1, 0}, 8.5f, {0, 1, 0}},
         {"turned a quarter", {0, 0, 10}, {0, 90, 0}, Vec3(1), {4, 1, 1}, {0, 0, 0}, {0, 0, 1}, 8, {0, 0, -1}},
-        {"tilted face", {0, 0, 10}, {0, 30, 0}, Vec3(1), {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 10 - 1 / 0.8660254f,
-         {-0.5f, 0, -0.8660254f}},
-        {"side face of a tilted box", {0, 0, 10}, {0, 30, 0}, Vec3(1), {2, 2, 2}, {0.5f, 0, 0}, {0, 0, 1},
-         10 - (1 - 0.5f * 0.8660254f) / 0.5f, {0.8660254f, 0, -0.5f}},
+        {"tilted face", {0, 0, 10}, {0, 30, 0}, Vec3(1), {2, 2, 2}, {}, {0, 0, 1}, TiltedFront, {-0.5f, 0, -Cos30}},
+        {"tilted side", {0, 0, 10}, {0, 30, 0}, Vec3(1), {2, 2, 2}, aside, {0, 0, 1}, TiltedSide, {Cos30, 0, -0.5f}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -22,7 +22,8 @@ using engine::Vec3;
 using engine::Vec4;
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_LT(glm::length(actual - expected), tolerance) << glm::to_string(actual) << " vs " << glm::to_string(expected);
+    EXPECT_LT(glm::length(actual - expected), tolerance)
+        << glm::to_string(actual) << " vs " << glm::to_string(expected);
 }
 
 Camera& MakeCamera(const char* name, Vec3 position, Vec3 euler) {

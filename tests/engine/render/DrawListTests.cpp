@@ -9,8 +9,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "tests/support/TestWorld.h"
 
@@ -199,7 +199,9 @@ TEST(LayerTest, BuiltInAndProjectNames) {
 
 class ParticleProbe : public engine::Component {
 public:
-    void OnCreate() override { node().GetComponent<engine::ParticleEffect>()->stopped.Add(this, &ParticleProbe::Count); }
+    void OnCreate() override {
+        node().GetComponent<engine::ParticleEffect>()->stopped.Add(this, &ParticleProbe::Count);
+    }
     void Count() { ++stops; }
     int stops = 0;
 };

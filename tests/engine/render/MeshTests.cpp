@@ -9,7 +9,6 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace {
@@ -56,20 +55,20 @@ void ExpectCornersAgreeWithWinding(const Mesh& mesh) {
 TEST(MeshTest, SolidsAreClosedAndFaceOutwards) {
     struct Row {
         const char* name;
-        std::function<std::shared_ptr<Mesh>()> make;
+        std::shared_ptr<Mesh> mesh;
         double volume;
         Vec3 size;
     };
     const Row rows[] = {
-        {"box", [] { return Mesh::Box({2, 3, 4}); }, 24.0, {2, 3, 4}},
-        {"roof", [] { return Mesh::Roof({4, 1, 2}); }, 4.0, {4, 1, 2}},
-        {"wedge", [] { return Mesh::Wedge({1, 2, 3}); }, 3.0, {1, 2, 3}},
-        {"cylinder", [] { return Mesh::Cylinder(1.0f, 2.0f, 12); }, RegularPolygonArea(1, 12) * 2, {2, 2, 2}},
-        {"cone", [] { return Mesh::Cone(0.5f, 3.0f, 8); }, RegularPolygonArea(0.5f, 8) * 3 / 3, {1, 3, 1}},
+        {"box", Mesh::Box({2, 3, 4}), 24.0, {2, 3, 4}},
+        {"roof", Mesh::Roof({4, 1, 2}), 4.0, {4, 1, 2}},
+        {"wedge", Mesh::Wedge({1, 2, 3}), 3.0, {1, 2, 3}},
+        {"cylinder", Mesh::Cylinder(1.0f, 2.0f, 12), RegularPolygonArea(1, 12) * 2, {2, 2, 2}},
+        {"cone", Mesh::Cone(0.5f, 3.0f, 8), RegularPolygonArea(0.5f, 8) * 3 / 3, {1, 3, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::shared_ptr<Mesh> mesh = row.make();
+        const std::shared_ptr<Mesh>& mesh = row.mesh;
         ExpectCornersAgreeWithWinding(*mesh);
         EXPECT_NEAR(SignedVolume(*mesh), row.volume, 1e-4 * row.volume);
         EXPECT_NEAR(mesh->bounds().size.y, row.size.y, 1e-5f);
@@ -99,11 +98,11 @@ TEST(MeshTest, FlatShapesFaceTheirStatedWay) {
         Vec3 facing;
         Vec3 size;
     };
+    const auto shard = Mesh::FromTriangles({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, "Shard");
     const Row rows[] = {
         {"plane faces up", Mesh::Plane(10, 6), {0, 1, 0}, {10, 0, 6}},
         {"quad faces the camera", Mesh::Quad(2, 1), {0, 0, -1}, {2, 1, 0}},
-        {"triangle clockwise seen from -z",
-         Mesh::FromTriangles({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, "Shard"), {0, 0, -1}, {1, 1, 0}},
+        {"triangle clockwise seen from -z", shard, {0, 0, -1}, {1, 1, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -36,10 +36,10 @@ TEST(RotationTest, EulerReadBackIsNormalisedAndSnapped) {
         Vec3 read;
     };
     const Row rows[] = {
-        {{0, -90, 0}, {0, 270, 0}},   {{0, 270, 0}, {0, 270, 0}},   {{0, 360, 0}, {0, 0, 0}},
-        {{-10, 0, 0}, {350, 0, 0}},   {{0, 90, 0}, {0, 90, 0}},     {{0, 180, 0}, {0, 180, 0}},
-        {{0, -180, 0}, {0, 180, 0}},  {{0, 450, 0}, {0, 90, 0}},    {{0, -270, 0}, {0, 90, 0}},
-        {{0, 0, -90}, {0, 0, 270}},   {{30, -45, 0}, {30, 315, 0}}, {{10, 20, 30}, {10, 20, 30}},
+        {{0, -90, 0}, {0, 270, 0}},      {{0, 270, 0}, {0, 270, 0}},   {{0, 360, 0}, {0, 0, 0}},
+        {{-10, 0, 0}, {350, 0, 0}},      {{0, 90, 0}, {0, 90, 0}},     {{0, 180, 0}, {0, 180, 0}},
+        {{0, -180, 0}, {0, 180, 0}},     {{0, 450, 0}, {0, 90, 0}},    {{0, -270, 0}, {0, 90, 0}},
+        {{0, 0, -90}, {0, 0, 270}},      {{30, -45, 0}, {30, 315, 0}}, {{10, 20, 30}, {10, 20, 30}},
         {{0, 359.99999f, 0}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
@@ -111,7 +111,7 @@ TEST(RotationTest, AngleDotAndInterpolation) {
     const AngleRow angles[] = {
         {engine::IdentityRotation(), yaw90, 90},
         {engine::IdentityRotation(), EulerRotation(0, 180, 0), 180},
-        {yaw90, -yaw90, 0},                                        // the same rotation written negated
+        {yaw90, -yaw90, 0},                                          // the same rotation written negated
         {engine::IdentityRotation(), EulerRotation(0, 0.1f, 0), 0},  // |dot| above 0.999999 counts as equal
         {engine::IdentityRotation(), EulerRotation(0, 0.2f, 0), 0.2f},
     };
@@ -186,29 +186,34 @@ TEST(TransformTest, PointsAndDirections) {
 }
 
 TEST(TransformTest, ReparentingKeepsOrDropsTheWorldPlacement) {
+    struct Placement {
+        Vec3 position, euler, scale;
+    };
     struct Row {
         const char* what;
-        Vec3 oldParentPos, oldParentEuler, oldParentScale;
-        Vec3 newParentPos, newParentEuler, newParentScale;
-        Vec3 childPos, childEuler, childScale;
+        Placement oldParent, newParent, child;
     };
+    const Vec3 one(1);
     const Row rows[] = {
-        {"plain move", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {5, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {0, 0, 0}, {1, 1, 1}},
-        {"rotated and uniformly scaled", {1, 1, 1}, {0, 90, 0}, {2, 2, 2}, {-3, 2, 7}, {30, 45, 10}, {0.5f, 0.5f, 0.5f},
-         {1, 0, 0}, {0, 90, 0}, {1, 2, 3}},
+        {"plain move", {{}, {}, one}, {{5, 0, 0}, {}, one}, {{1, 2, 3}, {}, one}},
+        {"rotated and uniformly scaled",
+         {{1, 1, 1}, {0, 90, 0}, {2, 2, 2}},
+         {{-3, 2, 7}, {30, 45, 10}, Vec3(0.5f)},
+         {{1, 0, 0}, {0, 90, 0}, {1, 2, 3}}},
         // The copy turned a quarter against a stretched thumbnail: its scale must not swap axes.
-        {"turned against a stretched parent", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, -500}, {0, 0, 0}, {2, 1, 4},
-         {0, 0, 0}, {0, 90, 0}, {1, 2, 3}},
-        {"stretched old parent", {0, 0, 0}, {0, 180, 0}, {3, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {2, 0, 0}, {0, 0, 0},
-         {1, 1, 1}},
+        {"turned against a stretched parent",
+         {{}, {}, one},
+         {{0, 0, -500}, {}, {2, 1, 4}},
+         {{}, {0, 90, 0}, {1, 2, 3}}},
+        {"stretched old parent", {{}, {0, 180, 0}, {3, 1, 1}}, {{}, {}, one}, {{2, 0, 0}, {}, one}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         testing_support::TestWorld world;
-        Node& oldParent = Place("Old", row.oldParentPos, row.oldParentEuler, row.oldParentScale);
-        Node& newParent = Place("New", row.newParentPos, row.newParentEuler, row.newParentScale);
+        Node& oldParent = Place("Old", row.oldParent.position, row.oldParent.euler, row.oldParent.scale);
+        Node& newParent = Place("New", row.newParent.position, row.newParent.euler, row.newParent.scale);
         newParent.CreateChild("Sibling");
-        Node& child = Place("Child", row.childPos, row.childEuler, row.childScale, &oldParent);
+        Node& child = Place("Child", row.child.position, row.child.euler, row.child.scale, &oldParent);
         const Vec3 position = child.position();
         const Quat rotation = child.rotation();
         const Vec3 scale = child.lossyScale();
