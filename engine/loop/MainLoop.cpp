@@ -2,6 +2,7 @@
 // frame", "before its first update", "destroyed at the end of the frame") refers to this order.
 
 #include "engine/loop/Engine.h"
+#include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 
@@ -56,7 +57,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // 12. Deferred destruction.
     sceneSystem->ProcessDestroys();
 
-    // 13. Render would happen here.
+    // 13. Render: each enabled camera's draw list, in camera depth order, goes to the back-end.
+    renderWorld->RenderFrame();
 
     // 14. End of frame: routines waiting for it, then what they destroyed.
     routineScheduler->RunEndOfFramePass();
