@@ -1,6 +1,7 @@
 #include "engine/loop/Engine.h"
 
 #include "engine/core/Assert.h"
+#include "engine/ui/InterfaceSystem.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ Engine::Engine(EngineOptions options)
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
+    interfaceSystem = std::make_unique<InterfaceSystem>(inputState);
 }
 
 Engine::~Engine() {

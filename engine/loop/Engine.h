@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class InterfaceSystem;
+
 struct EngineOptions {
     std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
     std::unique_ptr<Clock> clock;             // empty: the system clock
@@ -52,6 +54,7 @@ public:
     MainThreadQueue& mainThread() { return mainQueue; }
     InputState& input() { return inputState; }
     ScreenInfo& screen() { return screenInfo; }
+    InterfaceSystem& ui() { return *interfaceSystem; }
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
+    std::unique_ptr<InterfaceSystem> interfaceSystem;
     Engine* previous = nullptr;
     bool paused = false;
     bool resumePending = false;
