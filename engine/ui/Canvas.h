@@ -36,8 +36,8 @@ public:
 
     // Scene configuration
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenOverlay;
-    int sortingOrder = 0;        // higher draws on top and is hit first
-    float planeDistance = 100;   // screen camera: distance of the plane in front of the camera
+    int sortingOrder = 0;       // higher draws on top and is hit first
+    float planeDistance = 100;  // screen camera: distance of the plane in front of the camera
 
 private:
     float appliedScale = 1;

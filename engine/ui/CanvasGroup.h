@@ -9,6 +9,9 @@ namespace engine {
 
 class CanvasGroup final : public Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Scene configuration
     float alpha = 1;
     bool interactable = true;

@@ -2,7 +2,8 @@
 // Graphic: the base of everything an interface draws (images, raw images, texts). A graphic on an
 // active node, enabled and with raycastTarget on, takes pointer presses inside its rectangle even
 // when fully transparent; hiding the node, disabling the graphic or clearing raycastTarget are the
-// ways to let presses through.
+// ways to let presses through. A graphic derived outside the toolkit that overrides OnEnable or
+// OnDisable calls the base version, which tells the element it is drawn.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -14,6 +15,8 @@ class RectTransform;
 class Graphic : public Component {
 public:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     RectTransform& rectTransform() const;
     /// Fading changes only the alpha.

@@ -20,7 +20,7 @@ void ForEachLaidOutChild(const Node& row, F&& f) {
     for (std::size_t i = 0; i < row.childCount(); ++i) {
         Node& child = row.GetChild(i);
         if (!child.activeSelf()) continue;
-        if (RectTransform* rect = child.GetComponent<RectTransform>()) f(*rect);
+        if (RectTransform* rect = RectTransform::Find(child)) f(*rect);
     }
 }
 
@@ -52,7 +52,8 @@ void HorizontalRow::Rebuild() {
     ForEachLaidOutChild(node(), [&](RectTransform& child) {
         const Vec2 size = child.sizeDelta();
         const Vec2 pivot = child.pivot();
-        const float top = padding.top + (innerHeight - size.y) * align.y;  // distance of the child's top below the row's
+        const float top =
+            padding.top + (innerHeight - size.y) * align.y;  // distance of the child's top below the row's
         child.SetAnchors(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f));
         child.SetAnchoredPosition(Vec2(x + pivot.x * size.x, -top - (1 - pivot.y) * size.y));
         x += size.x + spacing;

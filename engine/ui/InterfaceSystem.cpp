@@ -24,6 +24,7 @@ namespace {
 
 struct WalkState {
     Mat4 toScreen{1.0f};
+    const Vec2* probe = nullptr;  // a hit test's point: subtrees masked away from it are skipped
     Rect parentRect;
     Rect clip;
     bool clipped = false;
@@ -32,10 +33,9 @@ struct WalkState {
 };
 
 Rect ScreenBounds(const Mat4& toScreen, const Rect& local) {
-    const std::array<Vec2, 4> corners{Vec2(toScreen * Vec4(local.min.x, local.min.y, 0, 1)),
-                                      Vec2(toScreen * Vec4(local.min.x, local.max.y, 0, 1)),
-                                      Vec2(toScreen * Vec4(local.max.x, local.max.y, 0, 1)),
-                                      Vec2(toScreen * Vec4(local.max.x, local.min.y, 0, 1))};
+    const std::array<Vec2, 4> corners{
+        Vec2(toScreen * Vec4(local.min.x, local.min.y, 0, 1)), Vec2(toScreen * Vec4(local.min.x, local.max.y, 0, 1)),
+        Vec2(toScreen * Vec4(local.max.x, local.max.y, 0, 1)), Vec2(toScreen * Vec4(local.max.x, local.min.y, 0, 1))};
     Rect bounds{corners[0], corners[0]};
     for (const Vec2& c : corners) {
         bounds.min = glm::min(bounds.min, c);
@@ -44,42 +44,51 @@ Rect ScreenBounds(const Mat4& toScreen, const Rect& local) {
     return bounds;
 }
 
+// The child's local-to-screen matrix; most interface nodes are neither turned nor scaled.
+Mat4 ChildMatrix(const Mat4& parent, const Node& node) {
+    if (node.localRotation == IdentityRotation() && node.localScale == Vec3(1.0f)) {
+        Mat4 m = parent;
+        m[3] = parent * Vec4(node.localPosition, 1.0f);
+        return m;
+    }
+    return parent * node.localMatrix();
+}
+
 // Calls visit(graphic, state, ownRect) for every enabled graphic of the node's active subtree.
 template <class Visit>
 void WalkNode(const Node& node, const WalkState& parent, const Mat4* canvasMatrix, Visit& visit) {
     if (!node.activeSelf()) return;
     WalkState state = parent;
-    state.toScreen = canvasMatrix != nullptr ? *canvasMatrix : parent.toScreen * node.localMatrix();
-    const RectTransform* rect = node.GetComponent<RectTransform>();
+    state.toScreen = canvasMatrix != nullptr ? *canvasMatrix : ChildMatrix(parent.toScreen, node);
+    const RectTransform* rect = RectTransform::Find(node);
     const Rect own = rect != nullptr ? rect->RectIn(parent.parentRect) : Rect{};
-
-    const std::size_t count = node.componentCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Component& component = node.GetComponentAt(i);
-        if (!component.enabled()) continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
+    if (rect != nullptr) {
+        if (const CanvasGroup* group = rect->enabledGroup()) {
             state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
             state.blocksRaycasts =
                 group->ignoreParentGroups ? group->blocksRaycasts : state.blocksRaycasts && group->blocksRaycasts;
-        } else if (dynamic_cast<const RectMask*>(&component) != nullptr) {
+        }
+        if (rect->enabledMask() != nullptr) {
             const Rect bounds = ScreenBounds(state.toScreen, own);
             state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
             state.clipped = true;
+            if (state.probe != nullptr && !state.clip.Contains(*state.probe)) return;
         }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const Component& component = node.GetComponentAt(i);
-        if (!component.isActiveAndEnabled()) continue;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(&component)) visit(*graphic, state, own);
+        for (const Handle<Graphic>& handle : rect->enabledGraphics())
+            if (const Graphic* graphic = handle.Get(); graphic != nullptr && graphic->isActiveAndEnabled())
+                visit(*graphic, state, own);
     }
     state.parentRect = own;
     for (std::size_t i = 0; i < node.childCount(); ++i) WalkNode(node.GetChild(i), state, nullptr, visit);
 }
 
 template <class Visit>
-void WalkCanvas(const Canvas& canvas, Visit& visit) {
+void WalkCanvas(const Canvas& canvas, Visit& visit, const Vec2* probe = nullptr) {
     const Mat4 matrix = canvas.ScreenMatrix();
-    WalkNode(canvas.node(), WalkState{}, &matrix, visit);
+    WalkState top;
+    top.probe = probe;
+    if (const RectTransform* rect = RectTransform::Find(canvas.node())) top.parentRect = rect->ParentRect();
+    WalkNode(canvas.node(), top, &matrix, visit);
 }
 
 bool HitsGraphic(const WalkState& state, const Rect& own, Vec2 screen) {
@@ -118,7 +127,8 @@ void Send(Node* node, PointerEvent& e, Method method, std::string_view step) {
         } catch (const std::exception& failure) {
             Log::Error(fmt::format(PointerHandlerFailedLine, component.TypeName(), step, node->name, failure.what()));
         } catch (...) {
-            Log::Error(fmt::format(PointerHandlerFailedLine, component.TypeName(), step, node->name, "unknown exception"));
+            Log::Error(
+                fmt::format(PointerHandlerFailedLine, component.TypeName(), step, node->name, "unknown exception"));
         }
     }
 }
@@ -176,7 +186,7 @@ std::vector<InterfaceHit> InterfaceSystem::Raycast(Vec2 screen) const {
             if (graphic.raycastTarget && HitsGraphic(state, own, screen))
                 hits.push_back(InterfaceHit{const_cast<Graphic*>(&graphic), &graphic.node(), *it});
         };
-        WalkCanvas(**it, visit);
+        WalkCanvas(**it, visit, &screen);
         std::reverse(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end());
     }
     return hits;
@@ -189,7 +199,7 @@ Node* InterfaceSystem::TopmostAt(Vec2 screen) const {
         auto visit = [&](const Graphic& graphic, const WalkState& state, const Rect& own) {
             if (graphic.raycastTarget && HitsGraphic(state, own, screen)) top = &graphic.node();
         };
-        WalkCanvas(**it, visit);
+        WalkCanvas(**it, visit, &screen);
         if (top != nullptr) return top;
     }
     return nullptr;
@@ -249,12 +259,13 @@ void InterfaceSystem::DispatchPointerEvents() {
     }
     const bool down = input.mouseDown(MouseButton::Left);
     const bool up = input.mouseUp(MouseButton::Left);
-    if (down || up || input.mouseHeld(MouseButton::Left))
-        ProcessPointer(-1, input.mousePosition(), down, up, false);
+    if (down || up || input.mouseHeld(MouseButton::Left)) ProcessPointer(-1, input.mousePosition(), down, up, false);
 }
 
 void InterfaceSystem::ProcessPointer(int id, Vec2 position, bool pressed, bool released, bool cancelled) {
-    auto find = [&] { return std::find_if(pointers.begin(), pointers.end(), [id](const Pointer& p) { return p.id == id; }); };
+    auto find = [&] {
+        return std::find_if(pointers.begin(), pointers.end(), [id](const Pointer& p) { return p.id == id; });
+    };
     if (pressed) {
         std::erase_if(pointers, [id](const Pointer& p) { return p.id == id; });
         Pointer fresh;
@@ -329,8 +340,7 @@ void InterfaceSystem::Release(Pointer& pointer, bool cancelled) {
         FindHandler<IPointerClickHandler>(TopmostAt(pointer.position)) == press) {
         Send<IPointerClickHandler>(press, e, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
     }
-    if (pointer.dragging)
-        Send<IEndDragHandler>(pointer.dragTarget.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+    if (pointer.dragging) Send<IEndDragHandler>(pointer.dragTarget.Get(), e, &IEndDragHandler::OnEndDrag, "OnEndDrag");
 }
 
 // --- Layout ---
@@ -352,15 +362,20 @@ void InterfaceSystem::RebuildLayout() {
     for (const auto& [depth, row] : live) row->Rebuild();
 
     for (Canvas* canvas : ordered) {
-        std::vector<const Node*> stack{&canvas->node()};
-        while (!stack.empty()) {
-            const Node* n = stack.back();
-            stack.pop_back();
-            if (!n->activeSelf()) continue;
-            if (const RectTransform* rect = n->GetComponent<RectTransform>()) rect->Sync();
-            for (std::size_t i = n->childCount(); i-- > 0;) stack.push_back(&n->GetChild(i));
-        }
+        const RectTransform* rect = RectTransform::Find(canvas->node());
+        SyncTree(canvas->node(), rect != nullptr ? rect->ParentRect() : Rect{});
     }
+}
+
+void InterfaceSystem::SyncTree(const Node& node, const Rect& parentRect) {
+    if (!node.activeSelf()) return;
+    const RectTransform* rect = RectTransform::Find(node);
+    Rect own;
+    if (rect != nullptr) {
+        rect->SyncIn(parentRect);
+        own = rect->RectIn(parentRect);
+    }
+    for (std::size_t i = 0; i < node.childCount(); ++i) SyncTree(node.GetChild(i), own);
 }
 
 }  // namespace engine

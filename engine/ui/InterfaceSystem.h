@@ -89,6 +89,8 @@ private:
     void Move(Pointer& pointer, Vec2 delta);
     void Release(Pointer& pointer, bool cancelled);
     PointerEvent EventOf(const Pointer& pointer, Vec2 delta) const;
+    /// Keeps the node positions of a canvas tree in step with their rectangles, top-down.
+    static void SyncTree(const Node& node, const Rect& parentRect);
 
     InputState& input;
     std::vector<Handle<Canvas>> canvases;  // in the order they were enabled

@@ -109,7 +109,8 @@ void ListView::SetRowCount(int newCount, bool resetPosition) {
     }
     shown = std::move(kept);
     if (resetPosition) {
-        if (RectTransform* content = contentRect()) content->SetAnchoredPosition(Vec2(content->anchoredPosition().x, 0));
+        if (RectTransform* content = contentRect())
+            content->SetAnchoredPosition(Vec2(content->anchoredPosition().x, 0));
         if (ScrollRect* s = scroll()) s->StopMovement();
     }
     Fill();
@@ -195,7 +196,8 @@ void ListView::Fill() {
             }
         }
         if (!measuredChange) {
-            for (const Handle<ListRow>& handle : shown) Place(*handle, starts[static_cast<std::size_t>(handle->rowIndex)]);
+            for (const Handle<ListRow>& handle : shown)
+                Place(*handle, starts[static_cast<std::size_t>(handle->rowIndex)]);
             return;
         }
     }

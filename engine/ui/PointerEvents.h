@@ -11,11 +11,11 @@
 namespace engine {
 
 struct PointerEvent {
-    int pointerId = -1;         // touch id, or -1 for the mouse
-    Vec2 position{0.0f};        // screen pixels, origin bottom left
-    Vec2 delta{0.0f};           // movement since the previous frame
-    Vec2 pressPosition{0.0f};   // where the press began
-    Handle<Node> pressedNode;   // topmost element under the press
+    int pointerId = -1;        // touch id, or -1 for the mouse
+    Vec2 position{0.0f};       // screen pixels, origin bottom left
+    Vec2 delta{0.0f};          // movement since the previous frame
+    Vec2 pressPosition{0.0f};  // where the press began
+    Handle<Node> pressedNode;  // topmost element under the press
     /// Set to false in OnInitializePotentialDrag to start dragging on the first movement.
     bool useDragThreshold = true;
 };

@@ -6,6 +6,10 @@
 
 namespace engine {
 
-class RectMask final : public Component {};
+class RectMask final : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -11,8 +12,19 @@ namespace {
 bool IsStretched(Vec2 min, Vec2 max) { return min.x != max.x || min.y != max.y; }
 }  // namespace
 
+RectTransform* RectTransform::Find(const Node& node) {
+    // The engine links into one executable, so a type has one type_info object: comparing
+    // addresses finds the rectangle without a dynamic cast per component.
+    const std::size_t count = node.componentCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = node.GetComponentAt(i);
+        if (&typeid(component) == &typeid(RectTransform)) return static_cast<RectTransform*>(&component);
+    }
+    return node.GetComponent<RectTransform>();
+}
+
 RectTransform& RectTransform::Of(Node& node) {
-    if (RectTransform* existing = node.GetComponent<RectTransform>()) return *existing;
+    if (RectTransform* existing = Find(node)) return *existing;
     RectTransform& added = node.AddComponent<RectTransform>();
     added.Sync();
     return added;
@@ -25,7 +37,13 @@ void RectTransform::OnCreate() { Sync(); }
 void RectTransform::SetAnchorMin(Vec2 value) { SetAnchors(value, a1); }
 void RectTransform::SetAnchorMax(Vec2 value) { SetAnchors(a0, value); }
 
+bool RectTransform::InStep() const {
+    const Node& self = node();
+    return applied && self.parent() == appliedParent && Vec2(self.localPosition) == appliedLocal;
+}
+
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == a0 && max == a1 && InStep()) return;
     Absorb();
     const bool sizeChanges = (max - min) != (a1 - a0);
     a0 = min;
@@ -34,6 +52,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::SetPivot(Vec2 value) {
+    if (value == pivotPoint && InStep()) return;
     Absorb();
     const bool changes = value != pivotPoint;
     pivotPoint = value;
@@ -46,12 +65,14 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 value) {
+    if (value == position && InStep()) return;
     Absorb();
     position = value;
     Changed(false);
 }
 
 void RectTransform::SetSizeDelta(Vec2 value) {
+    if (value == delta && InStep()) return;
     Absorb();
     const bool sizeChanges = value != delta;
     delta = value;
@@ -103,9 +124,20 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
     return Rect{min, min + size};
 }
 
-Rect RectTransform::ParentRect() const {
+const RectTransform* RectTransform::ParentRectTransform() const {
     const Node* parent = node().parent();
-    const RectTransform* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (parent == nullptr) return nullptr;
+    if (parent == cachedParentNode) {
+        if (const RectTransform* known = cachedParent.Get()) return known;
+    }
+    RectTransform* found = Find(*parent);
+    cachedParentNode = parent;
+    cachedParent = found;
+    return found;
+}
+
+Rect RectTransform::ParentRect() const {
+    const RectTransform* parentRect = ParentRectTransform();
     return parentRect ? parentRect->rect() : Rect{};
 }
 
@@ -130,7 +162,7 @@ Mat4 RectTransform::LocalToScreenMatrix() const {
     const Canvas* canvas = Canvas::RootOf(node(), &canvasNode);
     Mat4 chain(1.0f);
     for (const Node* n = &node(); n != nullptr && n != canvasNode; n = n->parent()) {
-        if (const RectTransform* r = n->GetComponent<RectTransform>()) r->Sync();
+        if (const RectTransform* r = Find(*n)) r->Sync();
         chain = n->localMatrix() * chain;
     }
     if (canvas == nullptr) return chain;  // no canvas: world space stands in for the screen
@@ -169,9 +201,16 @@ void RectTransform::Absorb() const {
     appliedParent = self.parent();
 }
 
-void RectTransform::Push() const {
+void RectTransform::SyncIn(const Rect& parentRect) const {
+    Absorb();
+    PushIn(parentRect);
+}
+
+void RectTransform::Push() const { PushIn(ParentRect()); }
+
+void RectTransform::PushIn(const Rect& parentRect) const {
     Node& self = node();
-    const Vec2 local = PivotPointIn(ParentRect());
+    const Vec2 local = PivotPointIn(parentRect);
     self.localPosition.x = local.x;
     self.localPosition.y = local.y;
     appliedLocal = local;
@@ -192,7 +231,7 @@ void RectTransform::Changed(bool ownSizeOrPivotChanged) {
 void RectTransform::PushChildren() const {
     const Node& self = node();
     for (std::size_t i = 0; i < self.childCount(); ++i) {
-        const RectTransform* child = self.GetChild(i).GetComponent<RectTransform>();
+        const RectTransform* child = Find(self.GetChild(i));
         if (child == nullptr) continue;
         child->Sync();
         if (IsStretched(child->a0, child->a1)) child->PushChildren();

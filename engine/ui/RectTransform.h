@@ -6,16 +6,21 @@
 // at the pivot. Moving the node directly (a tween on the node, a drag in world space) is taken over
 // as a change of the anchored position.
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
 class Node;
+class RectMask;
 
 /// Distances of an element's edges from its anchor rectangle's edges, positive inwards.
 struct Insets {
@@ -29,6 +34,8 @@ class RectTransform final : public Component {
 public:
     /// The node's rectangle, added (centred anchors and pivot, size 100 x 100) when it has none.
     static RectTransform& Of(Node& node);
+    /// The node's rectangle or nullptr; cheaper than GetComponent for the per-frame passes.
+    static RectTransform* Find(const Node& node);
 
     void OnCreate() override;
 
@@ -77,20 +84,42 @@ public:
     /// position from the rectangle. The interface layout pass calls it for every element.
     void Sync() const;
 
+    // The node's enabled interface parts, kept up to date by the parts as they are enabled and
+    // disabled; graphics in the order they were enabled.
+    const std::vector<Handle<Graphic>>& enabledGraphics() const { return graphics; }
+    CanvasGroup* enabledGroup() const { return group.Get(); }
+    RectMask* enabledMask() const { return mask.Get(); }
+
 private:
+    friend class CanvasGroup;
+    friend class Graphic;
+    friend class InterfaceSystem;
+    friend class RectMask;
+
+    const RectTransform* ParentRectTransform() const;
+    /// Sync with the parent's rectangle already known (the layout pass walks top-down).
+    void SyncIn(const Rect& parentRect) const;
+    /// Nothing to take over and nothing to write: the node is where the rectangle last put it.
+    bool InStep() const;
     void Changed(bool ownSizeOrPivotChanged);
     void PushChildren() const;
     void Absorb() const;
     void Push() const;
+    void PushIn(const Rect& parentRect) const;
     Vec2 PivotPointIn(const Rect& parentRect) const;
 
     Vec2 a0{0.5f}, a1{0.5f};
     Vec2 pivotPoint{0.5f};
     Vec2 delta{100.0f};
-    mutable Vec2 position{0.0f};        // anchored position
-    mutable Vec2 appliedLocal{0.0f};    // node local x, y as last written
+    mutable Vec2 position{0.0f};      // anchored position
+    mutable Vec2 appliedLocal{0.0f};  // node local x, y as last written
     mutable const Node* appliedParent = nullptr;
     mutable bool applied = false;
+    mutable const Node* cachedParentNode = nullptr;
+    mutable Handle<RectTransform> cachedParent;
+    std::vector<Handle<Graphic>> graphics;
+    Handle<CanvasGroup> group;
+    Handle<RectMask> mask;
 };
 
 }  // namespace engine

@@ -135,16 +135,14 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
 float ScrollRect::horizontalNormalizedPosition() {
     UpdateBounds();
     const float hidden = bounds.width() - view.width();
-    if (hidden <= 0 || Approximately(bounds.width(), view.width()))
-        return view.min.x > bounds.min.x ? 1.0f : 0.0f;
+    if (hidden <= 0 || Approximately(bounds.width(), view.width())) return view.min.x > bounds.min.x ? 1.0f : 0.0f;
     return (view.min.x - bounds.min.x) / hidden;
 }
 
 float ScrollRect::verticalNormalizedPosition() {
     UpdateBounds();
     const float hidden = bounds.height() - view.height();
-    if (hidden <= 0 || Approximately(bounds.height(), view.height()))
-        return view.min.y > bounds.min.y ? 1.0f : 0.0f;
+    if (hidden <= 0 || Approximately(bounds.height(), view.height())) return view.min.y > bounds.min.y ? 1.0f : 0.0f;
     return (view.min.y - bounds.min.y) / hidden;
 }
 

@@ -65,7 +65,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
-    float elasticity = 0.1f;         // seconds the spring takes to pull the content back
+    float elasticity = 0.1f;  // seconds the spring takes to pull the content back
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the speed left after one second
 

@@ -125,7 +125,9 @@ std::optional<Color> ParseMarkupColor(std::string_view value) {
             digits[i] = HexDigit(hex[i]);
             if (digits[i] < 0) return std::nullopt;
         }
-        auto channel = [&](std::size_t i) { return static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f; };
+        auto channel = [&](std::size_t i) {
+            return static_cast<float>(digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f;
+        };
         if (hex.size() == 3)
             return Color{static_cast<float>(digits[0] * 17) / 255.0f, static_cast<float>(digits[1] * 17) / 255.0f,
                          static_cast<float>(digits[2] * 17) / 255.0f, 1};

@@ -40,7 +40,8 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    const bool known = std::any_of(toggles.begin(), toggles.end(), [&](const Handle<Toggle>& h) { return h.Get() == &toggle; });
+    const bool known =
+        std::any_of(toggles.begin(), toggles.end(), [&](const Handle<Toggle>& h) { return h.Get() == &toggle; });
     if (!known) toggles.emplace_back(&toggle);
 }
 

@@ -113,8 +113,18 @@ TEST_F(InterfaceTest, TopmostPressableElementTakesThePress) {
         return t.ImageBox(parent, name, Vec2(0, 0), Vec2(200, 200)).node();
     };
     const Row rows[] = {
-        {"later sibling on top", [&](InterfaceTest& t) { layer(t, *t.canvasNode, "A"); layer(t, *t.canvasNode, "B"); }, "B"},
-        {"child on top of parent", [&](InterfaceTest& t) { layer(t, layer(t, *t.canvasNode, "A"), "Child"); layer(t, *t.canvasNode, "B").SetSiblingIndex(0); }, "Child"},
+        {"later sibling on top",
+         [&](InterfaceTest& t) {
+             layer(t, *t.canvasNode, "A");
+             layer(t, *t.canvasNode, "B");
+         },
+         "B"},
+        {"child on top of parent",
+         [&](InterfaceTest& t) {
+             layer(t, layer(t, *t.canvasNode, "A"), "Child");
+             layer(t, *t.canvasNode, "B").SetSiblingIndex(0);
+         },
+         "Child"},
         {"clear raycast target lets presses through",
          [&](InterfaceTest& t) {
              layer(t, *t.canvasNode, "A");
@@ -182,6 +192,7 @@ TEST_F(InterfaceTest, TopmostPressableElementTakesThePress) {
             const std::vector<engine::InterfaceHit> hits = engine::EventSystem::RaycastInterface(Vec2(100, 100));
             ASSERT_FALSE(hits.empty());
             EXPECT_EQ(hits.front().node, top);
+            EXPECT_TRUE(input().IsOverInterface(Vec2(100, 100))) << "the gestures' test agrees";
         }
         // Fresh interface for the next row.
         for (std::size_t i = canvasNode->childCount(); i-- > 0;) canvasNode->GetChild(i).Destroy();
@@ -203,6 +214,33 @@ TEST_F(InterfaceTest, ElementScrolledOutOfAMaskedViewportCannotBePressed) {
     Tap(Vec2(450, 150));
     EXPECT_EQ(insideClicks, 1);
     EXPECT_EQ(outsideClicks, 0);
+}
+
+TEST_F(InterfaceTest, DrawListIsBackToFrontWithMasksAndGroupOpacity) {
+    Node& viewport = Box(*canvasNode, "Viewport", Vec2(100, 100), Vec2(200, 100)).node();
+    viewport.AddComponent<engine::RectMask>();
+    viewport.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    ImageBox(viewport, "Partly", Vec2(150, 0), Vec2(100, 100));
+    ImageBox(viewport, "Away", Vec2(300, 0), Vec2(100, 100));
+    Node& front = Node::Create("Front");
+    front.AddComponent<engine::Canvas>().sortingOrder = 1;
+    ImageBox(front, "Popup", Vec2(0, 0), Vec2(50, 50));
+    canvas->sortingOrder = 0;
+    world.Step();
+
+    std::vector<engine::InterfaceDrawItem> items;
+    world.engine().ui().CollectDrawList(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic->node().name, "Partly");
+    EXPECT_TRUE(items[0].clipped);
+    EXPECT_EQ(items[0].clip, (engine::Rect{Vec2(100, 100), Vec2(300, 200)}));
+    EXPECT_FALSE(items[0].culled);
+    EXPECT_EQ(items[0].corners[0], Vec2(250, 100));
+    EXPECT_FLOAT_EQ(items[0].color.a, 0.5f);
+    EXPECT_EQ(items[1].graphic->node().name, "Away");
+    EXPECT_TRUE(items[1].culled);
+    EXPECT_EQ(items[2].graphic->node().name, "Popup");
+    EXPECT_FALSE(items[2].clipped);
 }
 
 TEST_F(InterfaceTest, PointerOverInterfaceIsAnsweredPerPointer) {
@@ -243,7 +281,8 @@ TEST_F(InterfaceTest, FailingClickListenerIsLoggedAndTheFrameGoesOn) {
     Tap(Vec2(50, 50));
     EXPECT_EQ(bound, 1);
     EXPECT_EQ(later, 0) << "a failing listener ends the raise";
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Exception in Button.OnPointerClick on node 'Button': no coins"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "Exception in Button.OnPointerClick on node 'Button': no coins"));
     button.onClick.RemoveAllListeners();
     Tap(Vec2(50, 50));
     EXPECT_EQ(bound, 2) << "scene wiring survives RemoveAllListeners";

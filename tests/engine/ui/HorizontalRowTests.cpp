@@ -13,7 +13,9 @@ using engine::Vec2;
 
 class HorizontalRowTest : public InterfaceTest {
 protected:
-    HorizontalRowTest() : rowRect(Box(*canvasNode, "Row", Vec2(0, 500), Vec2(10, 300))), row(rowRect.node().AddComponent<HorizontalRow>()) {
+    HorizontalRowTest()
+        : rowRect(Box(*canvasNode, "Row", Vec2(0, 500), Vec2(10, 300))),
+          row(rowRect.node().AddComponent<HorizontalRow>()) {
         rowRect.SetAnchors(Vec2(0, 0), Vec2(0, 0));
         rowRect.SetPivot(Vec2(0, 1));
         rowRect.SetAnchoredPosition(Vec2(0, 800));  // top-left corner at screen (0, 800)
@@ -34,7 +36,8 @@ TEST_F(HorizontalRowTest, TenThumbnailsSitSideBySide) {
     world.Step();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(children[static_cast<std::size_t>(i)]->anchoredPosition().x, 200.0f * static_cast<float>(i) + 100);
+        EXPECT_FLOAT_EQ(children[static_cast<std::size_t>(i)]->anchoredPosition().x,
+                        200.0f * static_cast<float>(i) + 100);
     }
     // The tray's normalised position of the third thumbnail.
     const float position =

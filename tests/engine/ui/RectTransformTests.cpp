@@ -36,20 +36,24 @@ TEST_F(RectTransformTest, OffsetsInsetsAndPlacementAgreeForStretchedAndPointAnch
         Vec2 ownSize;
         Vec2 lowerLeftOnScreen;
     };
+    // clang-format off
     const Row rows[] = {
-        {"stretched, flush", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {0, 0}, {0, 0}, {0, 0, 0, 0}, {400, 300}, {100, 100}},
-        {"stretched, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-5, -5}, {-30, -70},
-         {10, 30}, {-20, -40}, {10, 20, 30, 40}, {370, 230}, {110, 130}},
-        {"stretched page two widths to the right", {0, 0}, {1, 1}, {0.5f, 0.5f}, {2160, 0}, {0, 0},
-         {2160, 0}, {2160, 0}, {2160, -2160, 0, 0}, {400, 300}, {2260, 100}},
-        {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-         {-40, -5}, {60, 45}, {-40, -60, -5, -45}, {100, 50}, {260, 245}},
-        {"top-left point", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 50},
-         {5, -55}, {55, -5}, {5, -55, -55, 5}, {50, 50}, {105, 345}},
-        {"stretched across, pinned to the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-20, 60},
-         {10, 8}, {-10, 68}, {10, 10, 8, -68}, {380, 60}, {110, 108}},
+        // name                                 anchorMin   anchorMax     pivot         anchored    size
+        //                                      offsetMin   offsetMax     insets l r b t              own size    lower left
+        {"stretched, flush",                     {0, 0},     {1, 1},       {0.5f, 0.5f}, {0, 0},     {0, 0},
+                                                 {0, 0},     {0, 0},       {0, 0, 0, 0},              {400, 300}, {100, 100}},
+        {"stretched, inset",                     {0, 0},     {1, 1},       {0.5f, 0.5f}, {-5, -5},   {-30, -70},
+                                                 {10, 30},   {-20, -40},   {10, 20, 30, 40},          {370, 230}, {110, 130}},
+        {"stretched page two widths to the right", {0, 0},   {1, 1},       {0.5f, 0.5f}, {2160, 0},  {0, 0},
+                                                 {2160, 0},  {2160, 0},    {2160, -2160, 0, 0},       {400, 300}, {2260, 100}},
+        {"centred point",                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20},  {100, 50},
+                                                 {-40, -5},  {60, 45},     {-40, -60, -5, -45},       {100, 50},  {260, 245}},
+        {"top-left point",                       {0, 1},     {0, 1},       {0, 1},       {5, -5},    {50, 50},
+                                                 {5, -55},   {55, -5},     {5, -55, -55, 5},          {50, 50},   {105, 345}},
+        {"stretched across, pinned to the bottom", {0, 0},   {1, 0},       {0.5f, 0},    {0, 8},     {-20, 60},
+                                                 {10, 8},    {-10, 68},    {10, 10, 8, -68},          {380, 60},  {110, 108}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // Set through anchored position and size delta, read everything else.

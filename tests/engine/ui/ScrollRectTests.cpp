@@ -45,8 +45,8 @@ TEST_F(ScrollRectTest, NormalisedPositionReadsTheContentPlace) {
         float width, x, read;
     };
     const Row rows[] = {
-        {1000, 0, 0},      {1000, -600, 1},  {1000, -300, 0.5f}, {1000, 60, -0.1f},
-        {300, 0, 0},       {300, -10, 1},    {300, 10, 0},       {400, -0.5f, 1},
+        {1000, 0, 0}, {1000, -600, 1}, {1000, -300, 0.5f}, {1000, 60, -0.1f},
+        {300, 0, 0},  {300, -10, 1},   {300, 10, 0},       {400, -0.5f, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "width " << row.width << " at " << row.x);
@@ -63,7 +63,7 @@ TEST_F(ScrollRectTest, NormalisedPositionWritesMoveTheContent) {
     const Row rows[] = {
         {1000, 0, 0.5f, -300},
         {1000, 0, 1, -600},
-        {1000, 0, 1.2f, -720},           // past the end is allowed; the spring pulls it back later
+        {1000, 0, 1.2f, -720},            // past the end is allowed; the spring pulls it back later
         {1000, -300, 0.50001f, -300},     // a move of 0.006 is below the write threshold
         {1000, -300, 0.5002f, -300.12f},  // 0.12 is not
         {300, -10, 1, 0},                 // narrower content: any write lines its left edge up
@@ -72,8 +72,8 @@ TEST_F(ScrollRectTest, NormalisedPositionWritesMoveTheContent) {
     for (const bool horizontal : {true, false}) {
         scroll.horizontal = horizontal;  // code can always place the content
         for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << "horizontal " << horizontal << ", width " << row.width << " write "
-                                            << row.write);
+            SCOPED_TRACE(testing::Message()
+                         << "horizontal " << horizontal << ", width " << row.width << " write " << row.write);
             content.SetSizeDelta(Vec2(row.width, 200));
             content.SetAnchoredPosition(Vec2(row.from, 0));
             scroll.SetHorizontalNormalizedPosition(row.write);
@@ -134,7 +134,8 @@ TEST_F(ScrollRectTest, ContentPulledPastTheEdgeStretchesAndSpringsBack) {
 }
 
 TEST_F(ScrollRectTest, DragThatStartsOnAButtonScrollsInsteadOfClicking) {
-    engine::Button& button = ImageBox(content.node(), "Thumb", Vec2(220, 50), Vec2(100, 100)).node().AddComponent<engine::Button>();
+    engine::Button& button =
+        ImageBox(content.node(), "Thumb", Vec2(220, 50), Vec2(100, 100)).node().AddComponent<engine::Button>();
     int clicks = 0;
     button.onClick.AddListener([&clicks] { ++clicks; });
     Drag(Vec2(370, 600), Vec2(270, 600), 5);  // starts on the thumbnail at screen x 320..420

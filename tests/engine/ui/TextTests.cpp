@@ -9,7 +9,8 @@ namespace engine {
 void PrintTo(const TextRun& run, std::ostream* out) {
     *out << "'" << run.text << "'" << (run.bold ? " bold" : "") << (run.italic ? " italic" : "")
          << (run.struck ? " struck" : "");
-    if (run.color) *out << " colour " << run.color->r << "," << run.color->g << "," << run.color->b << "," << run.color->a;
+    if (run.color)
+        *out << " colour " << run.color->r << "," << run.color->g << "," << run.color->b << "," << run.color->a;
     if (run.strikeColor)
         *out << " line " << run.strikeColor->r << "," << run.strikeColor->g << "," << run.strikeColor->b;
 }

@@ -81,8 +81,10 @@ TEST_F(TabBarTest, OpeningTabsNotifiesInTheGroupsOrder) {
         std::vector<bool> lists, sections;
     };
     const Row rows[] = {
-        {true, {{1, false}, {2, false}, {1, true}, {1, false}, {3, false}, {1, true}},
-         {true, false, false}, {true, false, true}},
+        {true,
+         {{1, false}, {2, false}, {1, true}, {1, false}, {3, false}, {1, true}},
+         {true, false, false},
+         {true, false, true}},
         {false, {{1, true}}, {true, false, false}, {true, true, true}},
     };
     for (const Row& row : rows) {
