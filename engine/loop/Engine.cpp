@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/InterfaceSystem.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ Engine::Engine(EngineOptions options)
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
     analyticsService = std::make_unique<JsonLinesAnalytics>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.jsonl", *wallClock);
+    interfaceSystem = std::make_unique<InterfaceSystem>(inputState);
 }
 
 Engine::~Engine() {

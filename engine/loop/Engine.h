@@ -26,6 +26,7 @@ namespace engine {
 class PhysicsWorld;
 class RenderBackend;
 class RenderWorld;
+class InterfaceSystem;
 
 struct EngineOptions {
     std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
@@ -67,6 +68,7 @@ public:
     RenderBackend& renderBackend() { return *backend; }
     /// Replaces the render back-end; nullptr restores the null back-end that draws nothing.
     void SetRenderBackend(std::unique_ptr<RenderBackend> newBackend);
+    InterfaceSystem& ui() { return *interfaceSystem; }
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
     std::unique_ptr<IAnalytics> analyticsService;
+    std::unique_ptr<InterfaceSystem> interfaceSystem;
     Engine* previous = nullptr;
     bool paused = false;
     bool resumePending = false;

@@ -3,6 +3,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/InterfaceSystem.h"
 
 #include <algorithm>
 
@@ -35,7 +36,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // 4. Start pass A: components not yet started, by execution order then creation order.
     sceneSystem->RunStartPass();
 
-    // 5. Interface pointer events would be dispatched here.
+    // 5. Interface pointer events: presses, releases, clicks and drags on interface elements.
+    interfaceSystem->DispatchPointerEvents();
 
     // 6. Update.
     sceneSystem->RunUpdate();
@@ -52,7 +54,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // 10. Late update.
     sceneSystem->RunLateUpdate();
 
-    // 11. Interface layout would be rebuilt here.
+    // 11. Interface layout: canvas scaling and content rows, after everything that moved elements.
+    interfaceSystem->RebuildLayout();
 
     // 12. Deferred destruction.
     sceneSystem->ProcessDestroys();
