@@ -27,10 +27,12 @@ bool ParseNumber(const std::string& text, T& value) {
 
 std::string Usage() {
     return "usage: velmora [--headless] [--data-dir DIR] [--frames N] [--fixed-dt SECONDS]\n"
+           "       velmora --check-building FILE\n"
            "  --headless        run without a window (the only mode so far)\n"
            "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
            "  --frames N        frames to run headless (default 5)\n"
-           "  --fixed-dt S      frame time of each headless frame in seconds (default 1/60)\n";
+           "  --fixed-dt S      frame time of each headless frame in seconds (default 1/60)\n"
+           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -49,6 +51,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) return "--data-dir needs a folder";
             out.dataDir = text;
+        } else if (arg == "--check-building") {
+            if (!value(text) || text.empty()) return "--check-building needs a building file";
+            out.checkBuilding = text;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);

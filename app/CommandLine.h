@@ -14,6 +14,7 @@ struct CommandLine {
     std::filesystem::path dataDir;  // empty: the default data folder
     int frames = 5;
     double fixedDt = 1.0 / 60.0;
+    std::filesystem::path checkBuilding;  // validate this building model and exit
 };
 
 /// Parses the arguments after the program name; an error text for a bad one.

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
+#include "game/building/BuildingModel.h"
 
 #include <cstdio>
 #include <string>
@@ -16,6 +17,15 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    if (!options.checkBuilding.empty()) {
+        const game::BuildingLoadResult result = game::LoadBuildingModel(options.checkBuilding);
+        if (!result.problems.empty()) {
+            std::fprintf(stderr, "%s", game::FormatProblems(options.checkBuilding, result.problems).c_str());
+            return 1;
+        }
+        std::printf("%s: ok\n", options.checkBuilding.string().c_str());
         return 0;
     }
     return app::RunHeadlessDemo(options);

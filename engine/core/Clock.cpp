@@ -1,6 +1,7 @@
 #include "engine/core/Clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -44,6 +45,13 @@ private:
 UnixMicros SystemClock::NowUtc() const {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void FixedClock::AdvanceSeconds(double seconds) {
+    carriedMicros += seconds * 1e6;
+    const double whole = std::floor(carriedMicros + 1e-6);
+    now += static_cast<UnixMicros>(whole);
+    carriedMicros -= whole;
 }
 
 ZoneOffset TimeZone::OffsetAt(int64_t unixSeconds) const {

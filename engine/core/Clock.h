@@ -27,11 +27,16 @@ class FixedClock final : public Clock {
 public:
     explicit FixedClock(UnixMicros start = 0) : now(start) {}
     UnixMicros NowUtc() const override { return now; }
-    void Set(UnixMicros instant) { now = instant; }
-    void AdvanceSeconds(double seconds) { now += static_cast<UnixMicros>(seconds * 1e6); }
+    void Set(UnixMicros instant) {
+        now = instant;
+        carriedMicros = 0;
+    }
+    /// Moves on by seconds; fractions of a microsecond carry over, so 60 steps of 1/60 s make one second.
+    void AdvanceSeconds(double seconds);
 
 private:
     UnixMicros now;
+    double carriedMicros = 0;
 };
 
 struct ZoneOffset {

@@ -17,6 +17,8 @@ Engine::Engine(EngineOptions options)
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
+    analyticsService = std::make_unique<JsonLinesAnalytics>(
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.jsonl", *wallClock);
 }
 
 Engine::~Engine() {

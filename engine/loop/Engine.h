@@ -6,10 +6,12 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/input/Input.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/sdk/Analytics.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <filesystem>
@@ -49,6 +51,8 @@ public:
     RoutineScheduler& routines() { return *routineScheduler; }
     TweenSystem& tweens() { return *tweenSystem; }
     MainThreadQueue& mainThread() { return mainQueue; }
+    InputState& input() { return inputState; }
+    ScreenInfo& screen() { return screenInfo; }
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -56,6 +60,9 @@ public:
     void SetZone(TimeZone newZone) { localZone = std::move(newZone); }
     const std::filesystem::path& dataDir() const { return dataFolder; }
     bool isDevelopmentBuild() const { return developmentBuild; }
+    /// The event analytics service (JSON lines in the data folder unless replaced).
+    IAnalytics& analytics() { return *analyticsService; }
+    void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
 
     Event<bool> applicationPaused;  // for listeners that are not components
     Event<> applicationQuitting;
@@ -67,9 +74,12 @@ private:
     std::filesystem::path dataFolder;
     bool developmentBuild = false;
     MainThreadQueue mainQueue;
+    InputState inputState;
+    ScreenInfo screenInfo;
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
+    std::unique_ptr<IAnalytics> analyticsService;
     Engine* previous = nullptr;
     bool paused = false;
     bool resumePending = false;

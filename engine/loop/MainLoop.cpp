@@ -21,7 +21,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
         applicationPaused.Invoke(false);
     }
 
-    // 1. Input would be sampled here; this engine has no input source yet.
+    // 1. Input: what the platform reported since the last frame becomes this frame's state.
+    inputState.BeginFrame();
 
     // 2. Scene integration: loads that fell due, with their creation and enable steps, before any start.
     sceneSystem->IntegrateDueLoads();

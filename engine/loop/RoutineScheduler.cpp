@@ -80,13 +80,16 @@ void RoutineScheduler::RegisterWait(detail::RoutineRecord* record, detail::WaitK
     waiting.push_back(std::move(shared));
 }
 
+// Frame times are sums of float deltas: a wait of 0.3 s after three frames of 0.1 s must be over.
+constexpr double WaitToleranceSeconds = 1e-5;
+
 bool RoutineScheduler::IsDue(const detail::RoutineRecord& record) const {
     using detail::WaitKind;
     if (time.frameCount <= record.waitFrame) return false;  // every wait lasts at least into the next frame
     switch (record.wait) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return time.time >= record.waitUntilTime;
-        case WaitKind::SecondsRealtime: return time.unscaledTime >= record.waitUntilTime;
+        case WaitKind::Seconds: return time.time + WaitToleranceSeconds >= record.waitUntilTime;
+        case WaitKind::SecondsRealtime: return time.unscaledTime + WaitToleranceSeconds >= record.waitUntilTime;
         case WaitKind::Until: return record.predicate();
         default: return false;
     }

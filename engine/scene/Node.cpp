@@ -65,7 +65,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();
-    const Mat4 world = worldMatrix();
+    const Vec3 worldScale = lossyScale();
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& n) { return n.get() == this; });
@@ -78,8 +78,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 
     if (keepWorld) {
         // Scale is kept as far as a per-axis scale can express it under a rotated parent.
-        const Mat4 local = (newParent ? glm::inverse(newParent->worldMatrix()) : Mat4(1.0f)) * world;
-        localScale = Vec3(glm::length(Vec3(local[0])), glm::length(Vec3(local[1])), glm::length(Vec3(local[2])));
+        const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
+        localScale = worldScale / parentScale;
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }

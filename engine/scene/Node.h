@@ -100,6 +100,17 @@ public:
     void SetPosition(const Vec3& world);
     Quat rotation() const;
     void SetRotation(const Quat& world);
+    /// World Euler angles in degrees, each in [0, 360); setters take any angles.
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(const Vec3& degrees);
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+    /// World scale read back per axis; exact for uniform scales, approximate under rotated
+    /// non-uniformly scaled parents.
+    Vec3 lossyScale() const;
+    Vec3 right() const;
+    Vec3 up() const;
+    Vec3 forward() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;

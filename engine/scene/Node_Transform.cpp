@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include "engine/core/Rotation.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -23,6 +25,22 @@ Quat Node::rotation() const { return parentNode ? parentNode->rotation() * local
 void Node::SetRotation(const Quat& world) {
     localRotation = parentNode ? glm::normalize(glm::inverse(parentNode->rotation()) * world) : world;
 }
+
+Vec3 Node::eulerAngles() const { return EulerAngles(rotation()); }
+void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerRotation(degrees)); }
+Vec3 Node::localEulerAngles() const { return EulerAngles(localRotation); }
+void Node::SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerRotation(degrees); }
+
+Vec3 Node::lossyScale() const {
+    // Diagonal of inverse(world rotation) * linear part of the world matrix.
+    const glm::mat3 linear(worldMatrix());
+    const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(rotation())) * linear;
+    return Vec3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
+}
+
+Vec3 Node::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Node::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Node::forward() const { return rotation() * Vec3(0, 0, 1); }
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
 

@@ -1,0 +1,355 @@
+#include "game/building/BuildingModel.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::set<std::string> Shapes = {"box", "wedge", "cylinder", "cone", "plane", "quad"};
+
+/// Walks the JSON with its path, collecting every problem instead of stopping at the first.
+class Reader {
+public:
+    explicit Reader(std::vector<BuildingProblem>& sink) : problems(sink) {}
+
+    void Problem(const std::string& path, std::string message) { problems.push_back({path, std::move(message)}); }
+
+    bool IsObject(const Json& j, const std::string& path) {
+        if (j.is_object()) return true;
+        Problem(path, fmt::format("expected an object, found {}", j.type_name()));
+        return false;
+    }
+
+    bool IsArray(const Json& j, const std::string& path) {
+        if (j.is_array()) return true;
+        Problem(path, fmt::format("expected an array, found {}", j.type_name()));
+        return false;
+    }
+
+    void AllowOnly(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        for (const auto& [key, value] : object.items()) {
+            bool known = false;
+            for (std::string_view name : allowed) known = known || key == name;
+            if (!known) Problem(Child(path, key), "unknown field");
+        }
+    }
+
+    static std::string Child(const std::string& path, std::string_view key) { return fmt::format("{}.{}", path, key); }
+    static std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
+
+    void String(const Json& object, const std::string& path, std::string_view key, std::string& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (v.is_string())
+            out = v.get<std::string>();
+        else
+            Problem(Child(path, key), fmt::format("expected a string, found {}", v.type_name()));
+    }
+
+    void Float(const Json& object, const std::string& path, std::string_view key, float& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (v.is_number())
+            out = v.get<float>();
+        else
+            Problem(Child(path, key), fmt::format("expected a number, found {}", v.type_name()));
+    }
+
+    void Int(const Json& object, const std::string& path, std::string_view key, int& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (v.is_number_integer())
+            out = v.get<int>();
+        else
+            Problem(Child(path, key), fmt::format("expected a whole number, found {}", v.dump()));
+    }
+
+    void Bool(const Json& object, const std::string& path, std::string_view key, bool& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else
+            Problem(Child(path, key), fmt::format("expected true or false, found {}", v.dump()));
+    }
+
+    void Vector(const Json& object, const std::string& path, std::string_view key, engine::Vec3& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            Problem(Child(path, key), fmt::format("expected [x, y, z], found {}", v.dump()));
+            return;
+        }
+        out = engine::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    }
+
+    bool ColorValue(const Json& v, const std::string& path, engine::Color& out) {
+        if (v.is_string()) {
+            const std::string text = v.get<std::string>();
+            unsigned value = 0;
+            const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                             text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+            if (hex) {
+                value = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
+                if (text.size() == 7) value = (value << 8) | 0xFF;
+                out = {((value >> 24) & 0xFF) / 255.0f, ((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f,
+                       (value & 0xFF) / 255.0f};
+                return true;
+            }
+        }
+        Problem(path, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", v.dump()));
+        return false;
+    }
+
+    void DirectionValue(const Json& object, const std::string& path, std::string_view key, Direction& out) {
+        if (!object.contains(key)) return;
+        const Json& v = object.at(std::string(key));
+        if (v.is_string())
+            if (auto d = DirectionFromName(v.get<std::string>())) {
+                out = *d;
+                return;
+            }
+        Problem(Child(path, key), fmt::format("expected one of \"N\", \"W\", \"S\", \"E\", \"None\", found {}", v.dump()));
+    }
+
+    void Mesh(const Json& j, const std::string& path, MeshSpec& mesh) {
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"shape", "position", "rotation", "scale", "color", "emission", "lit"});
+        String(j, path, "shape", mesh.shape);
+        if (!Shapes.count(mesh.shape)) Problem(Child(path, "shape"), fmt::format("unknown shape \"{}\"", mesh.shape));
+        Vector(j, path, "position", mesh.position);
+        Vector(j, path, "rotation", mesh.rotation);
+        Vector(j, path, "scale", mesh.scale);
+        if (j.contains("color")) ColorValue(j["color"], Child(path, "color"), mesh.color);
+        if (j.contains("emission")) {
+            engine::Color emission;
+            if (ColorValue(j["emission"], Child(path, "emission"), emission)) mesh.emission = emission;
+        }
+        if (j.contains("lit")) {
+            engine::Color lit;
+            if (ColorValue(j["lit"], Child(path, "lit"), lit)) mesh.lit = lit;
+        }
+    }
+
+    void NodeFields(const Json& j, const std::string& path, NodeSpec& node) {
+        String(j, path, "name", node.name);
+        if (node.name.empty()) Problem(Child(path, "name"), "every node needs a name");
+        String(j, path, "tag", node.tag);
+        Vector(j, path, "position", node.position);
+        Vector(j, path, "rotation", node.rotation);
+        Vector(j, path, "scale", node.scale);
+        Nodes(j, path, "children", node.children);
+        if (j.contains("meshes") && IsArray(j["meshes"], Child(path, "meshes"))) {
+            const Json& meshes = j["meshes"];
+            node.meshes.resize(meshes.size());
+            for (std::size_t i = 0; i < meshes.size(); ++i) Mesh(meshes[i], Index(Child(path, "meshes"), i), node.meshes[i]);
+        }
+    }
+
+    void Node(const Json& j, const std::string& path, NodeSpec& node) {
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"name", "tag", "position", "rotation", "scale", "meshes", "children"});
+        NodeFields(j, path, node);
+    }
+
+    void Nodes(const Json& object, const std::string& path, std::string_view key, std::vector<NodeSpec>& out) {
+        if (!object.contains(key)) return;
+        const Json& list = object.at(std::string(key));
+        const std::string listPath = Child(path, key);
+        if (!IsArray(list, listPath)) return;
+        out.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) Node(list[i], Index(listPath, i), out[i]);
+    }
+
+    void Identity(const Json& j, const std::string& path, PartIdSpec& id) {
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"iD", "direction", "allDirection", "oppositeDirection", "customDir", "targets",
+                            "defaultLock", "water", "scale", "size", "sizeDeltaX"});
+        if (!j.contains("iD")) Problem(path, "an identity needs its \"iD\"");
+        Int(j, path, "iD", id.iD);
+        DirectionValue(j, path, "direction", id.direction);
+        Bool(j, path, "allDirection", id.allDirection);
+        Bool(j, path, "oppositeDirection", id.oppositeDirection);
+        Bool(j, path, "defaultLock", id.defaultLock);
+        Bool(j, path, "water", id.water);
+        Float(j, path, "scale", id.scale);
+        Float(j, path, "size", id.size);
+        Float(j, path, "sizeDeltaX", id.sizeDeltaX);
+        if (j.contains("targets") && IsArray(j["targets"], Child(path, "targets"))) {
+            for (std::size_t i = 0; i < j["targets"].size(); ++i) {
+                const Json& t = j["targets"][i];
+                if (t.is_number_integer())
+                    id.targets.push_back(t.get<int>());
+                else
+                    Problem(Index(Child(path, "targets"), i), fmt::format("expected a part iD, found {}", t.dump()));
+            }
+        }
+        if (j.contains("customDir") && IsArray(j["customDir"], Child(path, "customDir"))) {
+            for (std::size_t i = 0; i < j["customDir"].size(); ++i) {
+                const std::string entryPath = Index(Child(path, "customDir"), i);
+                const Json& entry = j["customDir"][i];
+                AnotherDirectionSpec another;
+                if (!IsObject(entry, entryPath)) continue;
+                AllowOnly(entry, entryPath, {"iD", "direction"});
+                if (!entry.contains("iD") || !entry.contains("direction"))
+                    Problem(entryPath, "an entry needs \"iD\" and \"direction\"");
+                Int(entry, entryPath, "iD", another.iD);
+                DirectionValue(entry, entryPath, "direction", another.direction);
+                id.customDir.push_back(another);
+            }
+        }
+    }
+
+    void Part(const Json& j, const std::string& path, PartSpec& part) {
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"name", "tag", "position", "rotation", "scale", "meshes", "children", "id", "masks"});
+        NodeFields(j, path, part.node);
+        if (j.contains("id")) {
+            part.id.emplace();
+            Identity(j["id"], Child(path, "id"), *part.id);
+        }
+        Nodes(j, path, "masks", part.masks);
+    }
+
+    void Section(const Json& j, const std::string& path, SectionSpec& section) {
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"name", "size", "position", "scenery", "parts"});
+        String(j, path, "name", section.name);
+        if (section.name.empty()) Problem(Child(path, "name"), "every section needs a name");
+        Float(j, path, "size", section.size);
+        Vector(j, path, "position", section.position);
+        Nodes(j, path, "scenery", section.scenery);
+        if (j.contains("parts") && IsArray(j["parts"], Child(path, "parts"))) {
+            const Json& parts = j["parts"];
+            section.parts.resize(parts.size());
+            for (std::size_t i = 0; i < parts.size(); ++i) Part(parts[i], Index(Child(path, "parts"), i), section.parts[i]);
+        }
+    }
+
+    void Building(const Json& j, BuildingModel& model) {
+        const std::string path = "$";
+        if (!IsObject(j, path)) return;
+        AllowOnly(j, path, {"name", "seed", "sizeBox", "completeDirection", "cameraSize", "cameraTarget", "ground",
+                            "sections", "built", "demoBuilt"});
+        String(j, path, "name", model.name);
+        String(j, path, "seed", model.seed);
+        Float(j, path, "sizeBox", model.sizeBox);
+        DirectionValue(j, path, "completeDirection", model.completeDirection);
+        Float(j, path, "cameraSize", model.cameraSize);
+        Vector(j, path, "cameraTarget", model.cameraTarget);
+        Nodes(j, path, "ground", model.ground);
+        Nodes(j, path, "built", model.built);
+        Nodes(j, path, "demoBuilt", model.demoBuilt);
+        if (!j.contains("sections")) {
+            Problem(path, "a building needs \"sections\"");
+            return;
+        }
+        if (!IsArray(j["sections"], Child(path, "sections"))) return;
+        const Json& sections = j["sections"];
+        if (sections.empty()) Problem(Child(path, "sections"), "a building needs at least one section");
+        model.sections.resize(sections.size());
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            Section(sections[i], Index(Child(path, "sections"), i), model.sections[i]);
+    }
+
+private:
+    std::vector<BuildingProblem>& problems;
+};
+
+std::string PartPath(std::size_t section, std::size_t part) {
+    return fmt::format("$.sections[{}].parts[{}]", section, part);
+}
+
+/// Cross-checks between parts: unique identifiers (including the ones numbered at play),
+/// references that name a part, and locked parts in reach of the tab that releases them.
+void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& problems) {
+    std::map<int, std::string> owners;
+    int nextIndex = 0;
+    for (std::size_t s = 0; s < model.sections.size(); ++s) {
+        for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
+            const PartSpec& part = model.sections[s].parts[p];
+            const bool numbered = !part.id.has_value();
+            const int iD = numbered ? nextIndex++ : part.id->iD;
+            const std::string path = numbered ? PartPath(s, p) : PartPath(s, p) + ".id.iD";
+            auto [it, fresh] = owners.emplace(iD, path);
+            if (!fresh)
+                problems.push_back({path, fmt::format("iD {} {}is already used by {}", iD,
+                                                      numbered ? "(numbered automatically) " : "", it->second)});
+        }
+    }
+    int locked = 0;
+    for (std::size_t s = 0; s < model.sections.size(); ++s) {
+        for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
+            const PartSpec& part = model.sections[s].parts[p];
+            if (!part.id) continue;
+            const std::string idPath = PartPath(s, p) + ".id";
+            for (std::size_t t = 0; t < part.id->targets.size(); ++t)
+                if (!owners.count(part.id->targets[t]))
+                    problems.push_back({fmt::format("{}.targets[{}]", idPath, t),
+                                        fmt::format("no part has iD {}", part.id->targets[t])});
+            for (std::size_t c = 0; c < part.id->customDir.size(); ++c)
+                if (!owners.count(part.id->customDir[c].iD))
+                    problems.push_back({fmt::format("{}.customDir[{}].iD", idPath, c),
+                                        fmt::format("no part has iD {}", part.id->customDir[c].iD)});
+            if (part.id->defaultLock) {
+                ++locked;
+                const int tab = static_cast<int>(s) + 1;
+                // Tab k releases the k-th locked part; lying in tab k itself it could never be placed,
+                // so tab k could never be finished.
+                if (tab <= locked)
+                    problems.push_back({idPath + ".defaultLock",
+                                        fmt::format("locked part number {} lies in tab {}; it is released when tab {} is "
+                                                    "finished, so it must lie in a later tab",
+                                                    locked, tab, locked)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+BuildingLoadResult ParseBuildingModel(const std::string& text) {
+    BuildingLoadResult result;
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        result.problems.push_back({"$", fmt::format("not valid JSON at byte {}: {}", e.byte, e.what())});
+        return result;
+    }
+    BuildingModel model;
+    Reader reader(result.problems);
+    reader.Building(json, model);
+    CheckReferences(model, result.problems);
+    if (result.problems.empty()) result.model = std::move(model);
+    return result;
+}
+
+BuildingLoadResult LoadBuildingModel(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        BuildingLoadResult result;
+        result.problems.push_back({"$", "cannot open the file"});
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseBuildingModel(text.str());
+}
+
+std::string FormatProblems(const std::filesystem::path& file, const std::vector<BuildingProblem>& problems) {
+    std::string out;
+    for (const BuildingProblem& problem : problems)
+        out += fmt::format("{}: {}: {}\n", file.string(), problem.path, problem.message);
+    return out;
+}
+
+}  // namespace game
