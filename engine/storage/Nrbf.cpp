@@ -80,6 +80,9 @@ constexpr std::string_view ItemsMember = "_items";
 constexpr std::string_view SizeMember = "_size";
 constexpr std::string_view VersionMember = "_version";
 
+constexpr std::string_view NotASaveValueText =
+    "{}: the save holds {}, which is not a save value (an Int32, an Int64, or a List of Int32, String or Boolean)";
+
 constexpr int32_t RootId = 1;
 constexpr int32_t ArrayId = 2;
 constexpr int32_t FirstStringId = 3;
@@ -701,9 +704,9 @@ private:
             Fail(1, fmt::format("a record for the root object id {}", rootId), "no such record");
         const ParsedObject& root = found->second;
         if (std::holds_alternative<StringObject>(root.body))
-            throw InvalidCast(fmt::format("{}: the save holds a '{}', not a save value", source, StringClassName));
+            throw InvalidCast(fmt::format(NotASaveValueText, source, fmt::format("a '{}'", StringClassName)));
         if (std::holds_alternative<ArrayObject>(root.body))
-            throw InvalidCast(fmt::format("{}: the save holds an array, not a save value", source));
+            throw InvalidCast(fmt::format(NotASaveValueText, source, "an array"));
         const ClassObject& rootClass = std::get<ClassObject>(root.body);
         const std::string& name = rootClass.layout->className;
         if (name == Int32ClassName) return static_cast<int32_t>(BoxedValue(root, rootClass, Primitive::Int32));
@@ -711,7 +714,7 @@ private:
         if (IsListOf(name, Int32ClassName)) return NumberList<int32_t>(root, rootClass, Primitive::Int32);
         if (IsListOf(name, BooleanClassName)) return NumberList<bool>(root, rootClass, Primitive::Boolean);
         if (IsListOf(name, StringClassName)) return StringList(root, rootClass);
-        throw InvalidCast(fmt::format("{}: the save holds a '{}', not a save value", source, name));
+        throw InvalidCast(fmt::format(NotASaveValueText, source, fmt::format("a '{}'", name)));
     }
 
     static bool IsListOf(std::string_view name, std::string_view element) {
