@@ -237,6 +237,12 @@ void WriteValue(Writer& out, const NrbfStringList& list) {
     if (nulls > 0) out.NullRun(nulls);
 }
 
+std::size_t ReservedSize(int64_t) { return 64; }
+template <class T>
+std::size_t ReservedSize(const NrbfList<T>& list) {
+    return 256 + static_cast<std::size_t>(list.capacity) * (std::is_same_v<T, bool> ? 1 : 4);
+}
+
 // --- Reader: parsed records ---
 
 enum class ValueKind : uint8_t { Null, NullRun, Primitive, Reference, Object };
@@ -278,7 +284,7 @@ struct ArrayObject {
     uint8_t primitive = 0;  // element type of a primitive array; 0 for an array of slots
     bool slotsOfStrings = false;
     bool singleDimension = true;
-    std::vector<int64_t> numbers;  // Int32 and Boolean elements
+    std::vector<int32_t> numbers;  // Int32 and Boolean elements
     std::vector<Value> slots;
 };
 
@@ -469,7 +475,7 @@ private:
             return;
         }
         const int size = FixedPrimitiveSize(type);
-        const uint64_t raw = Raw(size, fmt::format("a {}-byte primitive value", size));
+        const uint64_t raw = Raw(size, "a primitive value");
         switch (type) {
             case Primitive::Boolean:
                 out.number = raw != 0 ? 1 : 0;
@@ -564,16 +570,28 @@ private:
     }
 
     void ReadPrimitiveElements(ArrayObject& array) {
-        const bool kept = array.primitive == Primitive::Int32 || array.primitive == Primitive::Boolean;
-        if (const int size = FixedPrimitiveSize(array.primitive); size != 0)
-            Need(static_cast<std::size_t>(array.length) * static_cast<std::size_t>(size),
-                 fmt::format("{} array elements of {} bytes", array.length, size));
-        if (kept) array.numbers.reserve(static_cast<std::size_t>(array.length));
-        for (int64_t i = 0; i < array.length; ++i) {
+        const auto count = static_cast<std::size_t>(array.length);
+        const int size = FixedPrimitiveSize(array.primitive);
+        if (size == 0) {  // characters and decimals: each element has its own length
             Value element;
-            ReadPrimitive(array.primitive, element);
-            if (kept) array.numbers.push_back(element.number);
+            for (std::size_t i = 0; i < count; ++i) ReadPrimitive(array.primitive, element);
+            return;
         }
+        const std::size_t total = count * static_cast<std::size_t>(size);
+        if (Left() < total) FailEnd(fmt::format("{} array elements of {} bytes", count, size));
+        const uint8_t* data = bytes.data() + pos;
+        if (array.primitive == Primitive::Int32) {
+            array.numbers.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const uint8_t* at = data + 4 * i;
+                array.numbers[i] = static_cast<int32_t>(uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
+                                                        uint32_t{at[3]} << 24);
+            }
+        } else if (array.primitive == Primitive::Boolean) {
+            array.numbers.resize(count);
+            for (std::size_t i = 0; i < count; ++i) array.numbers[i] = data[i] != 0 ? 1 : 0;
+        }
+        pos += total;
     }
 
     void ReadSlots(ArrayObject& array, int depth) {
@@ -881,6 +899,7 @@ NrbfError::NrbfError(std::string_view source, std::size_t at, std::string_view e
 
 std::vector<uint8_t> WriteNrbf(const NrbfValue& value) {
     Writer out;
+    out.bytes.reserve(std::visit([](const auto& held) { return ReservedSize(held); }, value));
     out.Header();
     std::visit([&out](const auto& held) { WriteValue(out, held); }, value);
     out.U8(Record::MessageEnd);

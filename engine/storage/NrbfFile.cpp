@@ -184,12 +184,14 @@ std::optional<NrbfValue> NrbfFile::Read(const std::filesystem::path& path) {
         if (errno == ENOENT) return std::nullopt;
         throw StorageError(fmt::format("Cannot load '{}': {}", path.string(), Reason(errno)));
     }
-    std::vector<uint8_t> bytes;
+    // One read for the size the file has now, then on until the end in case it grew meanwhile.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    uint8_t buffer[16384];
+    std::vector<uint8_t> bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size)
+                                                                           : 0);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 16384);
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             const int error = errno;
@@ -197,8 +199,9 @@ std::optional<NrbfValue> NrbfFile::Read(const std::filesystem::path& path) {
             throw StorageError(fmt::format("Cannot load '{}': {}", path.string(), Reason(error)));
         }
         if (count == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + count);
+        filled += static_cast<std::size_t>(count);
     }
+    bytes.resize(filled);
     ::close(fd);
     return ReadNrbf(bytes, path.string());
 }
