@@ -1,12 +1,16 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Assert.h"
 #include "engine/loop/Engine.h"
 
 #include <algorithm>
 
 namespace engine {
 
-void InputState::PressTouch(int id, Vec2 position) { pending.push_back({EventKind::TouchPress, id, position}); }
+void InputState::PressTouch(int id, Vec2 position) {
+    ENGINE_ASSERT(id >= 0, "PressTouch: touch ids are 0 or more (negative fingers belong to the mouse)");
+    pending.push_back({EventKind::TouchPress, id, position});
+}
 void InputState::MoveTouch(int id, Vec2 position) { pending.push_back({EventKind::TouchMove, id, position}); }
 void InputState::ReleaseTouch(int id, Vec2 position) { pending.push_back({EventKind::TouchRelease, id, position}); }
 void InputState::CancelTouch(int id) { pending.push_back({EventKind::TouchCancel, id}); }
@@ -21,139 +25,176 @@ void InputState::ScrollWheel(float notches) { pending.push_back({EventKind::Whee
 void InputState::PressKey(Key key) { pending.push_back({EventKind::KeyPress, static_cast<int>(key)}); }
 void InputState::ReleaseKey(Key key) { pending.push_back({EventKind::KeyRelease, static_cast<int>(key)}); }
 
+bool InputState::anyMouseHeld() const {
+    return std::ranges::any_of(buttonHeld, [](bool held) { return held; });
+}
+bool InputState::anyMouseUp() const {
+    return std::ranges::any_of(buttonUp, [](bool up) { return up; });
+}
+
 Touch* InputState::FindTouch(int id) {
     for (Touch& touch : touches)
         if (touch.id == id) return &touch;
     return nullptr;
 }
 
+bool InputState::AnyTouchDown() const {
+    return std::ranges::any_of(
+        touches, [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; });
+}
+
 void InputState::BeginFrame() {
+    if (source) source->Feed(*this);
+    StartFrame();
+
+    // What waited from the last frame goes first, then what arrived since, each in arrival order.
+    applying.clear();
+    applying.swap(deferred);
+    applying.insert(applying.end(), pending.begin(), pending.end());
+    pending.clear();
+    waiting.clear();
+    for (const RawEvent& e : applying) {
+        if (!Apply(e)) deferred.push_back(e);
+    }
+    UpdatePrimary();
+}
+
+void InputState::StartFrame() {
     // Touches that ended last frame leave the list; the rest start the frame standing still.
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
-    std::vector<std::pair<int, Vec2>> previous;
+    std::erase_if(touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
     for (Touch& touch : touches) {
         touch.phase = TouchPhase::Stationary;
         touch.delta = Vec2(0.0f);
-        previous.emplace_back(touch.id, touch.position);
     }
+    if (primaryTouch && FindTouch(*primaryTouch) == nullptr) primaryTouch.reset();
+    primaryEndedThisFrame = false;
     buttonDown = {};
     buttonUp = {};
     keyPressed = {};
     keyReleased = {};
     wheel = 0;
-
-    std::vector<RawEvent> events;
-    events.swap(deferred);
-    events.insert(events.end(), pending.begin(), pending.end());
-    pending.clear();
-
-    // An id pressed this frame cannot also be released this frame: the release and anything
-    // after it for that id waits for the next frame.
-    std::vector<int> pressedTouches, pressedButtons, pressedKeys, held;
-    std::vector<int> began;
-    auto contains = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    for (const RawEvent& e : events) {
-        switch (e.kind) {
-            case EventKind::TouchPress:
-            case EventKind::TouchMove:
-            case EventKind::TouchRelease:
-            case EventKind::TouchCancel: {
-                if (contains(held, e.id) || ((e.kind == EventKind::TouchRelease || e.kind == EventKind::TouchCancel) &&
-                                             contains(pressedTouches, e.id))) {
-                    held.push_back(e.id);
-                    deferred.push_back(e);
-                    break;
-                }
-                Touch* touch = FindTouch(e.id);
-                if (e.kind == EventKind::TouchPress) {
-                    if (touch != nullptr) break;  // already down
-                    touches.push_back({e.id, e.position, Vec2(0.0f), TouchPhase::Began});
-                    pressedTouches.push_back(e.id);
-                    began.push_back(e.id);
-                } else if (touch != nullptr) {
-                    if (e.kind == EventKind::TouchMove) {
-                        if (touch->position != e.position && touch->phase != TouchPhase::Began)
-                            touch->phase = TouchPhase::Moved;
-                        touch->position = e.position;
-                    } else {
-                        if (e.kind == EventKind::TouchRelease) touch->position = e.position;
-                        touch->phase = e.kind == EventKind::TouchRelease ? TouchPhase::Ended : TouchPhase::Cancelled;
-                    }
-                }
-                break;
-            }
-            case EventKind::MouseMove: mouse = e.position; break;
-            case EventKind::MousePress:
-            case EventKind::MouseRelease: {
-                const int button = e.id;
-                const auto index = static_cast<std::size_t>(button);
-                const int tag = 1000 + button;
-                if (contains(held, tag) || (e.kind == EventKind::MouseRelease && contains(pressedButtons, button))) {
-                    held.push_back(tag);
-                    deferred.push_back(e);
-                    break;
-                }
-                mouse = e.position;
-                if (e.kind == EventKind::MousePress && !buttonHeld[index]) {
-                    buttonHeld[index] = true;
-                    buttonDown[index] = true;
-                    pressedButtons.push_back(button);
-                } else if (e.kind == EventKind::MouseRelease && buttonHeld[index]) {
-                    buttonHeld[index] = false;
-                    buttonUp[index] = true;
-                }
-                break;
-            }
-            case EventKind::Wheel: wheel += e.amount; break;
-            case EventKind::KeyPress:
-            case EventKind::KeyRelease: {
-                const auto index = static_cast<std::size_t>(e.id);
-                const int tag = 2000 + e.id;
-                if (contains(held, tag) || (e.kind == EventKind::KeyRelease && contains(pressedKeys, e.id))) {
-                    held.push_back(tag);
-                    deferred.push_back(e);
-                    break;
-                }
-                if (e.kind == EventKind::KeyPress && !keyIsHeld[index]) {
-                    keyIsHeld[index] = true;
-                    keyPressed[index] = true;
-                    pressedKeys.push_back(e.id);
-                } else if (e.kind == EventKind::KeyRelease && keyIsHeld[index]) {
-                    keyIsHeld[index] = false;
-                    keyReleased[index] = true;
-                }
-                break;
-            }
-        }
-    }
-    for (const auto& [id, position] : previous)
-        if (Touch* touch = FindTouch(id)) touch->delta = touch->position - position;
-    UpdatePrimary(began);
 }
 
-void InputState::UpdatePrimary(const std::vector<int>& began) {
-    primaryDown = primaryUp = false;
-    if (!touches.empty() || primaryTouchId >= 0) {
-        Touch* primary = primaryTouchId >= 0 ? FindTouch(primaryTouchId) : nullptr;
-        if (primary == nullptr) {
-            primaryTouchId = -1;
-            // A new primary touch only when it began while no other touch was down.
-            if (!began.empty() && touches.size() == began.size()) {
-                primaryTouchId = began.front();
-                primary = FindTouch(primaryTouchId);
-            }
-        }
-        if (primary != nullptr) {
-            primaryPosition = primary->position;
-            primaryDown = primary->phase == TouchPhase::Began;
-            primaryUp = primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Cancelled;
-            primaryHeld = !primaryUp;
-            if (primaryUp) primaryTouchId = -1;
-            return;
-        }
-        primaryHeld = false;
-        if (!touches.empty()) return;
+bool InputState::Apply(const RawEvent& e) {
+    Channel channel{KeyChannel, e.id};
+    switch (e.kind) {
+        case EventKind::Wheel:
+            wheel += e.amount;
+            return true;
+        case EventKind::TouchPress:
+        case EventKind::TouchMove:
+        case EventKind::TouchRelease:
+        case EventKind::TouchCancel:
+            channel = {TouchChannel, e.id};
+            break;
+        case EventKind::MouseMove:
+        case EventKind::MousePress:
+        case EventKind::MouseRelease:
+            channel = {MouseChannel, 0};
+            break;
+        case EventKind::KeyPress:
+        case EventKind::KeyRelease:
+            break;
     }
+    if (std::ranges::find(waiting, channel) != waiting.end()) return false;
+    const bool applied = channel.first == TouchChannel   ? ApplyTouch(e)
+                         : channel.first == MouseChannel ? ApplyMouse(e)
+                                                         : ApplyKey(e);
+    if (!applied) waiting.push_back(channel);
+    return applied;
+}
+
+bool InputState::ApplyTouch(const RawEvent& e) {
+    Touch* touch = FindTouch(e.id);
+    const bool endedThisFrame =
+        touch != nullptr && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled);
+    // Nothing more happens to a touch in the frame it ends; a new press of its id starts next frame.
+    if (endedThisFrame) return false;
+    switch (e.kind) {
+        case EventKind::TouchPress: {
+            if (touch != nullptr) return true;  // already down
+            if ((!primaryTouch || primaryEndedThisFrame) && !AnyTouchDown()) {
+                // The primary pointer lifted this frame: the next one goes down in the next frame,
+                // so pointerUp and pointerDown never fall in the same frame.
+                if (primaryEndedThisFrame) return false;
+                primaryTouch = e.id;
+            }
+            touches.push_back({e.id, e.position, Vec2(0.0f), TouchPhase::Began});
+            return true;
+        }
+        case EventKind::TouchMove:
+            if (touch == nullptr) return true;
+            if (touch->position != e.position && touch->phase == TouchPhase::Stationary)
+                touch->phase = TouchPhase::Moved;
+            if (touch->phase != TouchPhase::Began) touch->delta += e.position - touch->position;
+            touch->position = e.position;
+            return true;
+        case EventKind::TouchRelease:
+        case EventKind::TouchCancel:
+            if (touch == nullptr) return true;
+            if (touch->phase == TouchPhase::Began) return false;  // seen as down this frame, up the next
+            if (e.kind == EventKind::TouchRelease) {
+                touch->delta += e.position - touch->position;
+                touch->position = e.position;
+            }
+            touch->phase = e.kind == EventKind::TouchRelease ? TouchPhase::Ended : TouchPhase::Cancelled;
+            if (primaryTouch == e.id) primaryEndedThisFrame = true;
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool InputState::ApplyMouse(const RawEvent& e) {
+    mousePresent = true;
+    if (e.kind == EventKind::MouseMove) {
+        mouse = e.position;
+        return true;
+    }
+    const auto index = static_cast<std::size_t>(e.id);
+    if (e.kind == EventKind::MousePress) {
+        if (buttonUp[index]) return false;  // released this frame: the new press is next frame's
+        mouse = e.position;
+        if (!buttonHeld[index]) buttonHeld[index] = buttonDown[index] = true;
+        return true;
+    }
+    if (buttonDown[index]) return false;  // pressed this frame: the release is next frame's
+    mouse = e.position;
+    if (buttonHeld[index]) {
+        buttonHeld[index] = false;
+        buttonUp[index] = true;
+    }
+    return true;
+}
+
+bool InputState::ApplyKey(const RawEvent& e) {
+    const auto index = static_cast<std::size_t>(e.id);
+    if (e.kind == EventKind::KeyPress) {
+        if (keyReleased[index]) return false;
+        if (!keyIsHeld[index]) keyIsHeld[index] = keyPressed[index] = true;
+        return true;
+    }
+    if (keyPressed[index]) return false;
+    if (keyIsHeld[index]) {
+        keyIsHeld[index] = false;
+        keyReleased[index] = true;
+    }
+    return true;
+}
+
+void InputState::UpdatePrimary() {
+    primaryDown = primaryUp = primaryHeld = false;
+    if (primaryTouch) {
+        const Touch& primary = *FindTouch(*primaryTouch);
+        primaryPosition = primary.position;
+        primaryDown = primary.phase == TouchPhase::Began;
+        primaryUp = primary.phase == TouchPhase::Ended || primary.phase == TouchPhase::Cancelled;
+        primaryHeld = !primaryUp;
+        return;
+    }
+    // Touches without a primary one (it lifted while others stayed down) leave the pointer idle.
+    if (!touches.empty() || !mousePresent) return;
     primaryPosition = mouse;
     primaryDown = buttonDown[0];
     primaryUp = buttonUp[0];
@@ -165,6 +206,10 @@ InputState& Input::state() { return Engine::Current().input(); }
 int Screen::width() { return info().width; }
 int Screen::height() { return info().height; }
 float Screen::dpi() { return info().dpi; }
+ScreenRect Screen::safeArea() {
+    const ScreenInfo& s = info();
+    return {s.safeX, s.safeY, s.safeWidth, s.safeHeight};
+}
 ScreenInfo& Screen::info() { return Engine::Current().screen(); }
 void Screen::SetSize(int widthPixels, int heightPixels, float dotsPerInch) {
     ScreenInfo& s = info();

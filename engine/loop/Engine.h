@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
@@ -52,6 +53,7 @@ public:
     TweenSystem& tweens() { return *tweenSystem; }
     MainThreadQueue& mainThread() { return mainQueue; }
     InputState& input() { return inputState; }
+    GestureSystem& gestures() { return gestureSystem; }
     ScreenInfo& screen() { return screenInfo; }
 
     Clock& clock() { return *wallClock; }
@@ -75,6 +77,7 @@ private:
     bool developmentBuild = false;
     MainThreadQueue mainQueue;
     InputState inputState;
+    GestureSystem gestureSystem;
     ScreenInfo screenInfo;
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;

@@ -23,6 +23,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
 
     // 1. Input: what the platform reported since the last frame becomes this frame's state.
     inputState.BeginFrame();
+    gestureSystem.Update(inputState, screenInfo, timeState.unscaledDeltaTime);
 
     // 2. Scene integration: loads that fell due, with their creation and enable steps, before any start.
     sceneSystem->IntegrateDueLoads();

@@ -34,6 +34,11 @@ void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) Frame(frameSeconds);
 }
 
+engine::ScriptedInput& TestWorld::Touch() {
+    if (auto* script = dynamic_cast<engine::ScriptedInput*>(eng->input().installedSource())) return *script;
+    return engine::ScriptedInput::Install(eng->input());
+}
+
 void TestWorld::StepSeconds(double seconds) {
     const double start = eng->time().time;
     while (eng->time().time - start < seconds - 1e-9) Frame(frameSeconds);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/loop/Engine.h"
 
 #include <filesystem>
@@ -33,6 +34,9 @@ public:
     void StepSeconds(double seconds);
     /// One frame with its own real delta.
     void Frame(double realDelta);
+    /// The scripted touch, mouse and key source of this world's input, installed on first use;
+    /// steps added to it play as the frames run.
+    engine::ScriptedInput& Touch();
 
     double frameSeconds;
 
