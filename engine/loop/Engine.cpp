@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options)
       developmentBuild(options.developmentBuild),
       previous(current) {
     current = this;
+    prefStore = std::make_unique<PrefStore>(dataFolder.empty() ? dataFolder : dataFolder / PrefStore::FileName);
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/loop/MainThread.h"
@@ -13,6 +14,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenSystem.h"
 
 #include <filesystem>
@@ -65,6 +67,8 @@ public:
     /// The event analytics service (JSON lines in the data folder unless replaced).
     IAnalytics& analytics() { return *analyticsService; }
     void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
+    PrefStore& prefs() { return *prefStore; }
+    RandomSource& randomSource() { return generalRandom; }
 
     Event<bool> applicationPaused;  // for listeners that are not components
     Event<> applicationQuitting;
@@ -75,6 +79,8 @@ private:
     TimeZone localZone;
     std::filesystem::path dataFolder;
     bool developmentBuild = false;
+    std::unique_ptr<PrefStore> prefStore;  // outlives the scenes, whose last steps may still write
+    RandomSource generalRandom;
     MainThreadQueue mainQueue;
     InputState inputState;
     GestureSystem gestureSystem;

@@ -32,6 +32,14 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
 
 class SaveSystemTest : public testing::Test {
 protected:
+    // Names of the files in the data folder other than the preference store's.
+    std::vector<std::string> SaveFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(world.dataDir()))
+            if (entry.path().filename().string().rfind("prefs.sqlite3", 0) != 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
     std::filesystem::path File(std::string_view key) const { return world.dataDir() / (std::string(key) + ".dat"); }
     testing_support::GameWorld world{{.zone = engine::TimeZone("America/New_York")}};
 };
@@ -58,7 +66,7 @@ TEST_F(SaveSystemTest, AFreshInstallReadsTheDefaults) {
     EXPECT_EQ(SaveSystem::Load<std::vector<std::string>>(game::HouseGeneratorSaveKey::BigMapPieces("w1")),
               std::nullopt);
     EXPECT_EQ(SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave), std::nullopt);
-    EXPECT_TRUE(std::filesystem::is_empty(world.dataDir()));
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{});
 }
 
 TEST_F(SaveSystemTest, SavesWriteTheRecordsOfEachKindAndLoadThemBack) {
@@ -145,7 +153,7 @@ TEST_F(SaveSystemTest, KeysThatWouldLeaveTheDataFolderAreRefused) {
         EXPECT_THROW(SaveSystem::DeletePath(key), engine::ArgumentError);
     }
     EXPECT_FALSE(std::filesystem::exists(outside / "Coin.dat"));
-    EXPECT_TRUE(std::filesystem::is_empty(world.dataDir()));
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{});
     // World identifiers and configured keys with dots and odd characters are used as they are.
     SaveSystem::SaveInt("update_1.0..x", 4);
     EXPECT_TRUE(std::filesystem::exists(File("update_1.0..x")));

@@ -1,0 +1,362 @@
+#include "engine/storage/PrefStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/storage/Prefs.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using engine::PrefStore;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream out(file, std::ios::binary | std::ios::out | mode);
+    out << bytes;
+}
+
+bool RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool ok =
+        sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+class PrefStoreTest : public testing::Test {
+protected:
+    ~PrefStoreTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    bool LoggedErrorNaming(std::string_view first, std::string_view second) const {
+        for (const engine::LogLine& line : log.lines())
+            if (line.level == LogLevel::Error && line.text.find(first) != std::string::npos &&
+                line.text.find(second) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    engine::CapturingLog log;
+    fs::path folder = testing_support::MakeTempFolder("velmora-prefs");
+    fs::path file = folder / PrefStore::FileName;
+};
+
+TEST_F(PrefStoreTest, MissingKeysGiveTheDefaults) {
+    PrefStore store(file);
+    EXPECT_FALSE(store.HasKey("Tutorial"));
+    EXPECT_EQ(store.GetInt("Tutorial"), 0);
+    EXPECT_EQ(store.GetInt("Music", 1), 1);
+    EXPECT_EQ(store.GetFloat("brighten_slider_key"), 0.0f);
+    EXPECT_EQ(store.GetFloat("brighten_slider_key", 1.0f), 1.0f);
+    EXPECT_EQ(store.GetString("First_Day_Open"), "");
+    EXPECT_EQ(store.GetString("personalization", "none"), "none");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefStoreTest, EachTypeIsPresentEvenAtZeroAndOtherTypesReadAsDefault) {
+    enum class Kind { Int, Float, Text };
+    PrefStore store(file);
+    for (const Kind kind : {Kind::Int, Kind::Float, Kind::Text}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::string key = "path_" + std::to_string(static_cast<int>(kind));
+        if (kind == Kind::Int) store.SetInt(key, 0);
+        if (kind == Kind::Float) store.SetFloat(key, 0.0f);
+        if (kind == Kind::Text) store.SetString(key, "");
+        EXPECT_TRUE(store.HasKey(key));
+        EXPECT_EQ(store.GetInt(key, -7), kind == Kind::Int ? 0 : -7);
+        EXPECT_EQ(store.GetFloat(key, -7.5f), kind == Kind::Float ? 0.0f : -7.5f);
+        EXPECT_EQ(store.GetString(key, "fallback"), kind == Kind::Text ? "" : "fallback");
+    }
+
+    store.SetInt("coin", 250);
+    store.SetString("coin", "two hundred");
+    EXPECT_EQ(store.GetInt("coin", -1), -1);
+    EXPECT_EQ(store.GetString("coin"), "two hundred");
+    store.SetFloat("coin", 2.5f);
+    EXPECT_EQ(store.GetString("coin", "gone"), "gone");
+    EXPECT_EQ(store.GetFloat("coin"), 2.5f);
+}
+
+TEST_F(PrefStoreTest, KeysAreCaseSensitiveAndTakenVerbatim) {
+    const std::vector<std::string> keys = {"Tutorial",         "tutorial", "Tutorial2",
+                                           "Tutorial_2",       "",         "x'); DELETE FROM prefs; --",
+                                           "Đền Hùng_big_map", "time_ 12"};
+    {
+        PrefStore store(file);
+        for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int32_t>(i + 1));
+        store.SetInt("int_limits_low", std::numeric_limits<int32_t>::min());
+        store.SetInt("int_limits_high", std::numeric_limits<int32_t>::max());
+    }
+    PrefStore reopened(file);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(reopened.GetInt(keys[i]), static_cast<int32_t>(i + 1));
+    }
+    EXPECT_FALSE(reopened.HasKey("TUTORIAL"));
+    EXPECT_EQ(reopened.GetInt("int_limits_low"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(reopened.GetInt("int_limits_high"), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(PrefStoreTest, DeletingRemovesKeysForGood) {
+    {
+        PrefStore store(file);
+        store.SetInt("PurchaseDataKey", 1);
+        store.SetString("personalization", "{\"link\":\"Farm\",\"isLocal\":true}");
+        store.SetFloat("scroll", 0.5f);
+        store.DeleteKey("PurchaseDataKey");
+        store.DeleteKey("never_set");
+        EXPECT_FALSE(store.HasKey("PurchaseDataKey"));
+        EXPECT_EQ(store.GetInt("PurchaseDataKey", 9), 9);
+        EXPECT_TRUE(store.HasKey("personalization"));
+    }
+    {
+        PrefStore store(file);
+        EXPECT_FALSE(store.HasKey("PurchaseDataKey"));
+        EXPECT_EQ(store.GetString("personalization"), "{\"link\":\"Farm\",\"isLocal\":true}");
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("personalization"));
+        EXPECT_FALSE(store.HasKey("scroll"));
+        store.SetInt("Tutorial", 2);
+    }
+    PrefStore store(file);
+    EXPECT_FALSE(store.HasKey("scroll"));
+    EXPECT_EQ(store.GetInt("Tutorial"), 2);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefStoreTest, FloatsAndTextsSurviveReopeningBitForBit) {
+    const std::vector<float> floats = {0.73f,
+                                       0.1f,
+                                       -0.0f,
+                                       1.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::bit_cast<float>(0x7FC01234u),  // NaN with a payload
+                                       std::bit_cast<float>(0xFF800001u)};
+    const std::string longText(100'000, 'x');
+    const std::string utf8 = "Xin chào — ยินดีต้อนรับ — Привет";
+    {
+        PrefStore store(file);
+        for (size_t i = 0; i < floats.size(); ++i) store.SetFloat("f" + std::to_string(i), floats[i]);
+        store.SetString("long", longText);
+        store.SetString("utf8", utf8);
+        for (size_t i = 0; i < floats.size(); ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat("f" + std::to_string(i))),
+                      std::bit_cast<uint32_t>(floats[i]));
+    }
+    PrefStore store(file);
+    for (size_t i = 0; i < floats.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat("f" + std::to_string(i), 42.0f)),
+                  std::bit_cast<uint32_t>(floats[i]));
+    }
+    EXPECT_EQ(store.GetString("long"), longText);
+    EXPECT_EQ(store.GetString("utf8"), utf8);
+}
+
+TEST_F(PrefStoreTest, AChangeSurvivesTheProcessBeingKilledRightAfterIt) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PrefStore store(file);
+        store.SetInt("Tutorial", 2);
+        store.SetFloat("brighten_slider_key", 0.37f);
+        store.SetString("First_Day_Open", "12/23/2026");
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    PrefStore store(file);
+    EXPECT_EQ(store.GetInt("Tutorial"), 2);
+    EXPECT_EQ(store.GetFloat("brighten_slider_key"), 0.37f);
+    EXPECT_EQ(store.GetString("First_Day_Open"), "12/23/2026");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Row {
+        const char* name;
+        std::function<bool(const fs::path&)> damage;
+        const char* reason;  // part of the logged error
+    };
+    const std::vector<Row> rows = {
+        {"garbage bytes",
+         [](const fs::path& at) {
+             WriteBytes(at, std::string(5000, '\x5A') + "not a database");
+             return true;
+         },
+         "not a database"},
+        {"another program's database",
+         [](const fs::path& at) { return RunSql(at, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
+         "something else"},
+        {"other columns",
+         [](const fs::path& at) {
+             return RunSql(at, "CREATE TABLE prefs (name TEXT PRIMARY KEY, data); PRAGMA user_version = 1");
+         },
+         "kind"},
+        {"newer layout",
+         [](const fs::path& at) {
+             { PrefStore(at).SetInt("Tutorial", 1); }
+             return RunSql(at, "PRAGMA user_version = 2");
+         },
+         "layout version 2"},
+        {"damaged table page",
+         [](const fs::path& at) {
+             {
+                 PrefStore store(at);
+                 for (int i = 0; i < 50; ++i) store.SetInt("level_" + std::to_string(i), i);
+             }
+             std::string bytes = ReadBytes(at);
+             if (bytes.size() < 8192 || fs::exists(at.string() + "-wal")) return false;
+             bytes.replace(4096, 64, std::string(64, '\xFF'));
+             WriteBytes(at, bytes);
+             return true;
+         },
+         "integrity check"},
+        {"a folder in its place",
+         [](const fs::path& at) {
+             fs::create_directory(at);
+             return true;
+         },
+         "unable to open"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path rowFolder = folder / std::to_string(&row - rows.data());
+        fs::create_directory(rowFolder);
+        const fs::path at = rowFolder / PrefStore::FileName;
+        ASSERT_TRUE(row.damage(at));
+        const bool wasFolder = fs::is_directory(at);
+        const std::string damagedBytes = wasFolder ? "" : ReadBytes(at);
+        log.Clear();
+
+        {
+            PrefStore store(at);
+            EXPECT_TRUE(LoggedErrorNaming(at.string(), (at.string() + ".damaged-1")));
+            EXPECT_TRUE(LoggedErrorNaming(at.string(), row.reason));
+            EXPECT_FALSE(store.HasKey("Tutorial"));
+            store.SetInt("Tutorial", 2);
+        }
+        const fs::path moved = at.string() + ".damaged-1";
+        EXPECT_EQ(fs::is_directory(moved), wasFolder);
+        if (!wasFolder) {
+            EXPECT_TRUE(ReadBytes(moved) == damagedBytes);
+        }
+
+        log.Clear();
+        PrefStore reopened(at);
+        EXPECT_EQ(reopened.GetInt("Tutorial"), 2);
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(PrefStoreTest, RepeatedDamageKeepsEveryEarlierCopyWithItsLog) {
+    WriteBytes(file, std::string(3000, '\x01'));
+    WriteBytes(file.string() + "-wal", "first log");
+    { PrefStore store(file); }
+    WriteBytes(file, std::string(3000, '\x02'));
+    { PrefStore store(file); }
+
+    EXPECT_TRUE(ReadBytes(file.string() + ".damaged-1") == std::string(3000, '\x01'));
+    EXPECT_EQ(ReadBytes(file.string() + ".damaged-1-wal"), "first log");
+    EXPECT_TRUE(ReadBytes(file.string() + ".damaged-2") == std::string(3000, '\x02'));
+    EXPECT_TRUE(LoggedErrorNaming(file.string(), ".damaged-2"));
+    PrefStore store(file);
+    store.SetInt("coin", 5);
+    EXPECT_EQ(store.GetInt("coin"), 5);
+}
+
+TEST_F(PrefStoreTest, AFileHeldByAnotherProgramIsLeftAlone) {
+    { PrefStore(file).SetInt("Tutorial", 2); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PrefStore store(file);  // gives up after its busy timeout
+        EXPECT_TRUE(LoggedErrorNaming(file.string(), "memory"));
+        store.SetInt("Tutorial", 5);
+        EXPECT_EQ(store.GetInt("Tutorial"), 5);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    EXPECT_EQ(PrefStore(file).GetInt("Tutorial"), 2);
+}
+
+TEST_F(PrefStoreTest, WithoutAUsableFolderPrefsLiveInMemory) {
+    struct Row {
+        const char* name;
+        fs::path path;
+        bool logsError;
+    };
+    for (const Row& row : {Row{"no data folder", fs::path(), false},
+                           Row{"missing folder", folder / "missing" / PrefStore::FileName, true}}) {
+        SCOPED_TRACE(row.name);
+        log.Clear();
+        {
+            PrefStore store(row.path);
+            EXPECT_EQ(LoggedErrorNaming("Preferences", row.path.string()), row.logsError);
+            store.SetInt("Music", 0);
+            store.SetString("language", "th");
+            EXPECT_TRUE(store.HasKey("Music"));
+            EXPECT_EQ(store.GetInt("Music", 1), 0);
+            EXPECT_EQ(store.GetString("language"), "th");
+        }
+        EXPECT_FALSE(PrefStore(row.path).HasKey("Music"));
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(PrefStoreTest, PrefsReachTheCurrentEnginesStoreAcrossARestart) {
+    {
+        engine::Engine first({.dataDir = folder, .clock = nullptr});
+        engine::Prefs::SetInt("Tutorial", 2);
+        engine::Prefs::SetFloat("brighten_slider_key", 0.6f);
+        EXPECT_EQ(first.prefs().GetInt("Tutorial"), 2);
+    }
+    {
+        engine::Engine restarted({.dataDir = folder, .clock = nullptr});
+        EXPECT_EQ(engine::Prefs::GetInt("Tutorial"), 2);
+        EXPECT_EQ(engine::Prefs::GetFloat("brighten_slider_key", 1.0f), 0.6f);
+        engine::Prefs::DeleteKey("Tutorial");
+        EXPECT_FALSE(engine::Prefs::HasKey("Tutorial"));
+    }
+    EXPECT_TRUE(fs::exists(file));
+    engine::Engine noFolder;
+    EXPECT_FALSE(engine::Prefs::HasKey("brighten_slider_key"));
+    engine::Prefs::SetString("personalization", "x");
+    EXPECT_EQ(engine::Prefs::GetString("personalization"), "x");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
