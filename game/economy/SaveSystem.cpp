@@ -2,7 +2,10 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/loop/Engine.h"
+#include "engine/storage/DateTime.h"
 #include "engine/storage/NrbfFile.h"
+#include "engine/storage/Prefs.h"
+#include "engine/text/Culture.h"
 #include "game/economy/EconomyKeys.h"
 
 #include <fmt/format.h>
@@ -112,5 +115,12 @@ template LoadedValue<std::vector<std::string>> SaveSystem::Load<std::vector<std:
 template LoadedValue<std::vector<bool>> SaveSystem::Load<std::vector<bool>>(std::string_view);
 
 void SaveSystem::DeletePath(std::string_view key) { engine::NrbfFile::Remove(PathOf(key)); }
+
+void SaveSystem::SaveFirstDayOpen() {
+    engine::Prefs::SetString(SaveSystemPrefKey::FirstDayOpen,
+                             engine::Culture::Current().FormatShortDate(engine::DateTime::Today()));
+}
+
+std::string SaveSystem::GetFirstDayOpen() { return engine::Prefs::GetString(SaveSystemPrefKey::FirstDayOpen, ""); }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/storage/DateTime.h"
 #include "engine/storage/NrbfFile.h"
+#include "engine/storage/Prefs.h"
+#include "engine/text/Culture.h"
 #include "game/building/BuildingKeys.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/levels/LevelKeys.h"
@@ -177,6 +179,25 @@ TEST_F(SaveSystemTest, ADateSavedInOneZoneShowsTheSameInstantInAnother) {
         engine::DateTime::FromBinary(SaveSystem::Load<int64_t>(game::DailyRewardSaveKey::Time));
     EXPECT_EQ(read, engine::DateTime(2024, 7, 5, 1, 0, 0));
     EXPECT_EQ(read, engine::DateTime::Now());
+}
+
+TEST_F(SaveSystemTest, FirstDayOpenIsTodaysLocalDateInTheCurrentCulture) {
+    EXPECT_EQ(SaveSystem::GetFirstDayOpen(), "");
+    const engine::Culture previous = engine::Culture::Current();
+    struct Row {
+        const char* culture;
+        const char* text;
+    };
+    // 03:30 UTC on 5 July is still 4 July in New York.
+    world.clock().Set(engine::UnixSecondsFromCivil(2024, 7, 5, 3, 30) * 1'000'000);
+    for (const Row& row : {Row{"en-US", "7/4/2024"}, Row{"", "07/04/2024"}}) {
+        SCOPED_TRACE(row.culture);
+        engine::Culture::SetCurrent(*engine::Culture::Find(row.culture));
+        SaveSystem::SaveFirstDayOpen();
+        EXPECT_EQ(SaveSystem::GetFirstDayOpen(), row.text);
+        EXPECT_EQ(engine::Prefs::GetString(game::SaveSystemPrefKey::FirstDayOpen), row.text);
+    }
+    engine::Culture::SetCurrent(previous);
 }
 
 // value(i) alternates between a long and a short list, so a torn or mixed file cannot pass as either.
