@@ -63,6 +63,35 @@ ZoneOffset TimeZone::OffsetAt(int64_t unixSeconds) const {
     return {static_cast<int32_t>(local.tm_gmtoff), local.tm_isdst > 0};
 }
 
+LocalResolution TimeZone::ResolveLocal(int64_t wallSeconds, bool preferDaylight) const {
+    // Every offset in force within a day of the wall time is a candidate; keep those that really
+    // apply at the instant they give.
+    constexpr int64_t Day = 86400;
+    ZoneOffset probes[3] = {OffsetAt(wallSeconds - Day), OffsetAt(wallSeconds), OffsetAt(wallSeconds + Day)};
+    ZoneOffset found[3];
+    int count = 0;
+    for (const ZoneOffset& probe : probes) {
+        bool seen = false;
+        for (int i = 0; i < count; ++i) seen = seen || found[i].seconds == probe.seconds;
+        if (seen) continue;
+        const ZoneOffset actual = OffsetAt(wallSeconds - probe.seconds);
+        if (actual.seconds == probe.seconds) found[count++] = actual;
+    }
+    if (count == 1) return {found[0], 1};
+    if (count == 0) {
+        // Skipped hour: the standard-time offset of the probes around it.
+        for (const ZoneOffset& probe : probes)
+            if (!probe.isDaylight) return {probe, 0};
+        return {probes[0], 0};
+    }
+    // Repeated hour: the first pass has the larger offset (daylight time), the second the smaller.
+    const ZoneOffset& earlier = found[0].seconds > found[1].seconds ? found[0] : found[1];
+    const ZoneOffset& later = found[0].seconds > found[1].seconds ? found[1] : found[0];
+    const ZoneOffset& standard = !later.isDaylight || earlier.isDaylight ? later : earlier;
+    const ZoneOffset& daylight = earlier.isDaylight || !later.isDaylight ? earlier : later;
+    return {preferDaylight ? daylight : standard, count};
+}
+
 int64_t UnixSecondsFromCivil(int year, int month, int day, int hour, int minute, int second) {
     // Days from civil (H. Hinnant's algorithm).
     year -= month <= 2 ? 1 : 0;

@@ -44,6 +44,13 @@ struct ZoneOffset {
     bool isDaylight = false;
 };
 
+/// How a local wall time maps to UTC: the offset to subtract, and how many instants show that wall
+/// time (1 normally, 2 in the repeated hour after a fall-back, 0 in the hour skipped by a spring-forward).
+struct LocalResolution {
+    ZoneOffset offset;
+    int occurrences = 1;
+};
+
 /// A time zone of the system's tz database, by name ("America/New_York"); an empty name is the
 /// machine's own zone.
 class TimeZone {
@@ -56,6 +63,10 @@ public:
     const std::string& name() const { return zone; }
     /// The offset in force at a UTC instant, in seconds since the Unix epoch.
     ZoneOffset OffsetAt(int64_t unixSeconds) const;
+    /// The offset for a local wall time, given in seconds since the epoch as if it were UTC. A wall
+    /// time shown twice takes the standard-time offset (the second pass) unless preferDaylight; one
+    /// that never happens takes the standard-time offset.
+    LocalResolution ResolveLocal(int64_t wallSeconds, bool preferDaylight = false) const;
 
 private:
     std::string zone;

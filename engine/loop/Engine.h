@@ -7,9 +7,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
-#include "engine/core/Random.h"
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"

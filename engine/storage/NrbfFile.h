@@ -1,0 +1,42 @@
+#pragma once
+// Save files that each hold one serialized value. A write builds the whole new file beside the old
+// one and renames it over it before returning, so a process killed at any moment leaves the old
+// value or the new one, and the next read sees the new one. Forcing the file and its folder onto
+// storage, which takes milliseconds on phone flash, runs on a background flusher that coalesces
+// pending writes; WaitUntilDurable blocks until it has caught up.
+
+#include "engine/storage/Nrbf.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A save file that could not be opened, read, written or replaced; the text names the file and
+/// the system's reason.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class NrbfFile {
+public:
+    /// Replaces the file with one message for the value (StorageError on failure; the old file is
+    /// then untouched). Failures of earlier background syncs are logged here, once each.
+    static void Write(const std::filesystem::path& path, const NrbfValue& value);
+    /// The same for bytes that are already one message.
+    static void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+    /// The stored value; nullopt only when there is no file. Throws StorageError, NrbfError or
+    /// InvalidCast (see ReadNrbf), each naming the file.
+    [[nodiscard]] static std::optional<NrbfValue> Read(const std::filesystem::path& path);
+    /// Deletes the file; false when there was none.
+    static bool Remove(const std::filesystem::path& path);
+    /// Blocks until every write and removal made so far is on storage. Returns the failures of the
+    /// background syncs since the last report (empty when all went well).
+    static std::vector<std::string> WaitUntilDurable();
+};
+
+}  // namespace engine
