@@ -4,6 +4,7 @@
 // the static facades (Time, SceneManager, Application, ...) forward to it. Tests build their own
 // engine and throw it away.
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
@@ -52,6 +53,9 @@ public:
     MainThreadQueue& mainThread() { return mainQueue; }
     InputState& input() { return inputState; }
     ScreenInfo& screen() { return screenInfo; }
+    AudioBackend& audio() { return *audioBackend; }
+    /// Replaces the sound back-end (empty: the silent one); set it before anything plays.
+    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -72,6 +76,7 @@ private:
     MainThreadQueue mainQueue;
     InputState inputState;
     ScreenInfo screenInfo;
+    std::unique_ptr<AudioBackend> audioBackend = std::make_unique<NullAudioBackend>();
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
