@@ -27,7 +27,8 @@ float AudioMixer::Ramp::Next() {
 
 AudioMixer::AudioMixer(int outputRate) : rate(std::max(outputRate, 1)) {}
 
-engine::VoiceId AudioMixer::Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings& settings) {
+engine::VoiceId AudioMixer::Start(std::shared_ptr<const engine::AudioClip> clip,
+                                  const engine::VoiceSettings& settings) {
     if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
     Voice voice;
     voice.id = ++lastId;

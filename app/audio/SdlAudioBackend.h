@@ -23,7 +23,8 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings& settings) override;
+    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip,
+                          const engine::VoiceSettings& settings) override;
     void Update(engine::VoiceId voice, const engine::VoiceSettings& settings) override;
     void Stop(engine::VoiceId voice) override;
 

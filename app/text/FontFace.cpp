@@ -25,7 +25,8 @@ FontFaceLoad FontFace::Load(const FontSource& source) {
         return {.face = nullptr, .error = fmt::format(MissingFontLine, source.path.string(), source.package)};
     }
     std::ifstream file(source.path, std::ios::binary);
-    if (!file) return {.face = nullptr, .error = fmt::format(UnreadableFontLine, source.path.string(), std::strerror(errno))};
+    if (!file)
+        return {.face = nullptr, .error = fmt::format(UnreadableFontLine, source.path.string(), std::strerror(errno))};
 
     std::unique_ptr<FontFace> face(new FontFace());
     face->origin = source;
@@ -34,7 +35,8 @@ FontFaceLoad FontFace::Load(const FontSource& source) {
     const unsigned char* data = face->bytes.data();
     const int offset = face->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || stbtt_InitFont(face->info.get(), data, offset) == 0) {
-        return {.face = nullptr, .error = fmt::format(UnreadableFontLine, source.path.string(), "not a TrueType or OpenType font")};
+        return {.face = nullptr,
+                .error = fmt::format(UnreadableFontLine, source.path.string(), "not a TrueType or OpenType font")};
     }
     // The blob borrows the bytes, which live as long as the face.
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(face->bytes.size()),

@@ -62,7 +62,8 @@ int FontLibrary::FindFamily(std::string_view name) const {
 
 int FontLibrary::PickFace(int family, char32_t codepoint, int previousFace) const {
     const std::vector<int>& chain = Chain(family);
-    if (previousFace >= 0 && StaysWithNeighbour(codepoint) && faces[static_cast<std::size_t>(previousFace)]->Covers(codepoint)) {
+    if (previousFace >= 0 && StaysWithNeighbour(codepoint) &&
+        faces[static_cast<std::size_t>(previousFace)]->Covers(codepoint)) {
         return previousFace;
     }
     for (int index : chain)

@@ -77,8 +77,8 @@ std::optional<AtlasRect> GlyphAtlas::Place(int width, int height) {
         shelves.push_back({.y = top, .height = paddedHeight, .usedWidth = 0});
         best = &shelves.back();
     }
-    const AtlasRect rect{.x = best->usedWidth + settings.padding, .y = best->y + settings.padding, .width = width,
-                         .height = height};
+    const AtlasRect rect{
+        .x = best->usedWidth + settings.padding, .y = best->y + settings.padding, .width = width, .height = height};
     best->usedWidth += paddedWidth;
     return rect;
 }

@@ -39,8 +39,9 @@ void DrawText(engine::Image& image, const TextLayout& layout, const GlyphAtlas& 
             for (int column = 0; column < rect.width; ++column) {
                 const int x = x0 + column;
                 if (x < 0 || x >= image.width) continue;
-                const uint8_t ink = coverage[static_cast<std::size_t>(rect.y + row) * static_cast<std::size_t>(atlas.stride()) +
-                                             static_cast<std::size_t>(rect.x + column)];
+                const uint8_t ink =
+                    coverage[static_cast<std::size_t>(rect.y + row) * static_cast<std::size_t>(atlas.stride()) +
+                             static_cast<std::size_t>(rect.x + column)];
                 if (ink == 0) continue;
                 image.Set(x, y, Over(image.At(x, y), colour, static_cast<float>(ink) / 255.0f));
             }

@@ -29,8 +29,8 @@ struct ShapedGlyph {
     float x = 0;
     float y = 0;
     float advance = 0;
-    float offsetX = 0;  // the shaper's offset from the pen position, in pixels, x right
-    float offsetY = 0;  // y up, as fonts measure it
+    float offsetX = 0;        // the shaper's offset from the pen position, in pixels, x right
+    float offsetY = 0;        // y up, as fonts measure it
     uint32_t byteOffset = 0;  // of the first character of its cluster in the text
     int line = 0;
 };

@@ -11,7 +11,8 @@ namespace app {
 namespace {
 
 constexpr std::string_view UnknownFamilyLine = "Text: no font family '{0}'; using '{1}'";
-constexpr std::string_view AtlasFullLine = "Text: a {0} px text has more glyphs than the atlas holds; some are not drawn";
+constexpr std::string_view AtlasFullLine =
+    "Text: a {0} px text has more glyphs than the atlas holds; some are not drawn";
 constexpr char32_t Replacement = 0xFFFD;
 
 struct Decoded {
@@ -99,8 +100,8 @@ std::vector<Piece> Shape(const FontLibrary& fonts, const Run& run, const std::ve
     hb_buffer_t* buffer = hb_buffer_create();
     // The whole paragraph goes in as context, so shaping at the run's edges sees its neighbours.
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(cps.data() + paragraphBegin),
-                        static_cast<int>(paragraphEnd - paragraphBegin), static_cast<unsigned>(run.start - paragraphBegin),
-                        static_cast<int>(run.end - run.start));
+                        static_cast<int>(paragraphEnd - paragraphBegin),
+                        static_cast<unsigned>(run.start - paragraphBegin), static_cast<int>(run.end - run.start));
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, run.script);
     hb_buffer_guess_segment_properties(buffer);
@@ -150,7 +151,8 @@ std::vector<Cluster> GroupClusters(const std::vector<Piece>& pieces, const std::
         cluster.endCodepoint = c + 1 < clusters.size() ? clusters[c + 1].firstCodepoint : paragraphEnd;
         cluster.isSpace = std::all_of(cps.begin() + static_cast<std::ptrdiff_t>(cluster.firstCodepoint),
                                       cps.begin() + static_cast<std::ptrdiff_t>(cluster.endCodepoint), IsBreakingSpace);
-        cluster.breakAfter = cluster.endCodepoint > cluster.firstCodepoint && BreaksAfter(cps[cluster.endCodepoint - 1]);
+        cluster.breakAfter =
+            cluster.endCodepoint > cluster.firstCodepoint && BreaksAfter(cps[cluster.endCodepoint - 1]);
     }
     return clusters;
 }

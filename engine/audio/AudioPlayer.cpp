@@ -30,8 +30,8 @@ void AudioPlayer::Play() {
         Log::Warning(fmt::format(InactivePlayLine, node().name));
         return;
     }
-    main = {.id = Backend().Start(currentClip, Settings(looping)), .startedAt = Now(),
-            .length = currentClip->duration()};
+    main = {
+        .id = Backend().Start(currentClip, Settings(looping)), .startedAt = Now(), .length = currentClip->duration()};
     playing = true;
 }
 
@@ -92,9 +92,7 @@ void AudioPlayer::SetMute(bool value) {
 
 double AudioPlayer::Elapsed() const { return Now() - main.startedAt; }
 
-VoiceSettings AudioPlayer::Settings(bool loops) const {
-    return {.loop = loops, .volume = level, .muted = muted};
-}
+VoiceSettings AudioPlayer::Settings(bool loops) const { return {.loop = loops, .volume = level, .muted = muted}; }
 
 void AudioPlayer::PushSettings() {
     if (!Engine::HasCurrent()) return;

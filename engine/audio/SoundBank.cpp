@@ -29,7 +29,7 @@ struct Canvas {
 struct Mode {
     double frequency;  // Hz
     double amplitude;
-    double decay;          // seconds for the level to fall to 1/e
+    double decay;           // seconds for the level to fall to 1/e
     double attack = 0.002;  // seconds of a raised-cosine onset, so nothing starts with a click
 };
 
@@ -92,8 +92,7 @@ void Finish(Canvas& canvas, double peak) {
 }
 
 Canvas MakeCanvas(double seconds, bool wrap) {
-    return {.samples = std::vector<float>(static_cast<std::size_t>(std::llround(seconds * Rate)), 0.0f),
-            .wrap = wrap};
+    return {.samples = std::vector<float>(static_cast<std::size_t>(std::llround(seconds * Rate)), 0.0f), .wrap = wrap};
 }
 
 std::shared_ptr<const AudioClip> MakeClip(std::string name, Canvas canvas) {
@@ -160,7 +159,7 @@ std::shared_ptr<const AudioClip> SoundBank::CalmLoop() {
     constexpr int Beats = 8;
     constexpr double Beat = 60.0 / BeatsPerMinute;
     // F major, two beats a chord: F, D minor, B flat, C. MIDI note numbers (69 is A4).
-    static constexpr Note Melody[] = {{0, 69, 0.55}, {1, 72, 0.5},   {2, 74, 0.55}, {3, 69, 0.45},
+    static constexpr Note Melody[] = {{0, 69, 0.55},  {1, 72, 0.5},  {2, 74, 0.55}, {3, 69, 0.45},
                                       {3.5, 65, 0.4}, {4, 74, 0.55}, {5, 72, 0.5},  {5.5, 69, 0.4},
                                       {6, 67, 0.5},   {7, 64, 0.35}, {7.5, 67, 0.3}};
     static constexpr Note Bass[] = {{0, 53, 0.45}, {1, 60, 0.25}, {2, 50, 0.45}, {3, 57, 0.25},

@@ -75,9 +75,9 @@ PngReadResult DecodePng(std::span<const uint8_t> bytes, const std::string& sourc
 
 std::optional<std::string> SavePng(const std::filesystem::path& path, const Image& image) {
     if (!image.IsValid()) {
-        return fmt::format(WriteErrorLine, path.string(),
-                           fmt::format("the image is {}x{} with {} bytes of pixels", image.width, image.height,
-                                       image.pixels.size()));
+        return fmt::format(
+            WriteErrorLine, path.string(),
+            fmt::format("the image is {}x{} with {} bytes of pixels", image.width, image.height, image.pixels.size()));
     }
     const std::vector<uint8_t> bytes = EncodePng(image);
     if (bytes.empty()) return fmt::format(WriteErrorLine, path.string(), "encoding failed");

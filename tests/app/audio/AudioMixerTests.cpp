@@ -5,9 +5,9 @@
 
 #include <vector>
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::Each;
 using testing::FloatEq;
 
 namespace {
@@ -43,8 +43,8 @@ TEST(AudioMixerTest, OneShotsAreScaledByVolumeAndSummedOverTheMusic) {
     mixer.Start(Constant(0.9f, 1), {});  // with the music it goes past full scale and is limited
     std::vector<float> stereo(8, 99.0f);
     mixer.Mix(stereo.data(), 4, 2);
-    EXPECT_THAT(stereo, ElementsAre(1, 1, FloatEq(0.0f), FloatEq(0.0f), FloatEq(0.25f), FloatEq(0.25f),
-                                    FloatEq(0.25f), FloatEq(0.25f)));
+    EXPECT_THAT(stereo, ElementsAre(1, 1, FloatEq(0.0f), FloatEq(0.0f), FloatEq(0.25f), FloatEq(0.25f), FloatEq(0.25f),
+                                    FloatEq(0.25f)));
     EXPECT_TRUE(mixer.IsPlaying(music));
 }
 
@@ -103,7 +103,8 @@ TEST(AudioMixerTest, FadesMoveInAStraightLineAndEndOnTheTarget) {
         const std::vector<float> out = Mix(mixer, fadeFrames + 20);
         EXPECT_FLOAT_EQ(out[0], 0.5f * (fadeFrames > 0 ? row.from : row.to));
         for (int f = 1; f < fadeFrames; ++f) {
-            const float expected = 0.5f * (row.from + (row.to - row.from) * static_cast<float>(f) / static_cast<float>(fadeFrames));
+            const float expected =
+                0.5f * (row.from + (row.to - row.from) * static_cast<float>(f) / static_cast<float>(fadeFrames));
             ASSERT_NEAR(out[static_cast<std::size_t>(f)], expected, 1e-5) << "frame " << f;
         }
         for (int f = fadeFrames; f < fadeFrames + 20; ++f) EXPECT_EQ(out[static_cast<std::size_t>(f)], 0.5f * row.to);

@@ -24,7 +24,8 @@ TEST(FontLibraryTest, MissingOrBrokenFontFilesNameTheFileAndThePackage) {
         {"second face missing",
          {{.name = "Default", .faces = {dejaVu, {.path = folder / "Loma.ttf", .package = "fonts-tlwg-loma-ttf"}}}},
          {(folder / "Loma.ttf").string(), "is missing", "install the Debian package fonts-tlwg-loma-ttf"}},
-        {"not a font", {{.name = "Default", .faces = {{.path = folder / "Broken.ttf", .package = "x"}}}},
+        {"not a font",
+         {{.name = "Default", .faces = {{.path = folder / "Broken.ttf", .package = "x"}}}},
          {(folder / "Broken.ttf").string(), "cannot be read", "not a TrueType or OpenType font"}},
         {"family without faces", {{.name = "Empty", .faces = {}}}, {"'Empty'", "names no font files"}},
     };
@@ -32,7 +33,8 @@ TEST(FontLibraryTest, MissingOrBrokenFontFilesNameTheFileAndThePackage) {
         SCOPED_TRACE(row.what);
         const app::FontLibraryLoad loaded = app::FontLibrary::Load(row.families);
         EXPECT_EQ(loaded.fonts, nullptr);
-        for (const std::string& part : row.inError) EXPECT_NE(loaded.error.find(part), std::string::npos) << loaded.error;
+        for (const std::string& part : row.inError)
+            EXPECT_NE(loaded.error.find(part), std::string::npos) << loaded.error;
     }
     std::filesystem::remove_all(folder);
 }
@@ -56,14 +58,18 @@ TEST(FontLibraryTest, StandardFamiliesShareFacesAndFallBackInOrder) {
         std::string expected;
     };
     const Row rows[] = {
-        {normal, U'A', "", "DejaVuSans"},  {normal, U'Ж', "", "DejaVuSans"},
-        {normal, U'ก', "", "Loma"},        {thai, U'A', "", "Loma"},
+        {normal, U'A', "", "DejaVuSans"},
+        {normal, U'Ж', "", "DejaVuSans"},
+        {normal, U'ก', "", "Loma"},
+        {thai, U'A', "", "Loma"},
         {thai, U'Ж', "Loma", "DejaVuSans"},
         // Spaces and digits stay in the face of the text around them.
-        {normal, U' ', "Loma", "Loma"},    {normal, U'7', "Loma", "Loma"},
+        {normal, U' ', "Loma", "Loma"},
+        {normal, U'7', "Loma", "Loma"},
         {normal, U'7', "", "DejaVuSans"},
         // A combining tilde stays on its Cyrillic letter although Loma, first for Thai, has one.
-        {thai, 0x0303, "DejaVuSans", "DejaVuSans"}, {thai, 0x0303, "", "Loma"},
+        {thai, 0x0303, "DejaVuSans", "DejaVuSans"},
+        {thai, 0x0303, "", "Loma"},
         // Nothing has it: the text's own face shows the missing-glyph box.
         {thai, 0x10FFFD, "DejaVuSans", "DejaVuSans"},
     };

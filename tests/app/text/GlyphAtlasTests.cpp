@@ -17,7 +17,8 @@ TEST(GlyphAtlasTest, PacksWithoutOverlapGrowsThenStartsAgain) {
     uint32_t glyph = 1;
     // 10x10 glyphs take 12x12 with padding: five a shelf, one shelf in 16 rows, five in 64.
     for (; glyph <= 25; ++glyph) {
-        const std::optional<app::AtlasGlyph> placed = atlas.Insert({.face = 0, .glyph = glyph, .pixelSize = 20}, 10, 10, -1, -9);
+        const std::optional<app::AtlasGlyph> placed =
+            atlas.Insert({.face = 0, .glyph = glyph, .pixelSize = 20}, 10, 10, -1, -9);
         ASSERT_TRUE(placed) << "glyph " << glyph;
         EXPECT_EQ(placed->offsetX, -1);
         EXPECT_EQ(placed->offsetY, -9);

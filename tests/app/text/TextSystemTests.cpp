@@ -79,7 +79,8 @@ TEST_F(TextSystemTest, EachScriptIsDrawnWithItsOwnGlyphsInsideTheMeasuredBox) {
             const app::AtlasRect& r = quad.atlasRect;
             int ink = 0;
             for (int y = r.y; y < r.y + r.height; ++y)
-                for (int x = r.x; x < r.x + r.width; ++x) ink += text.atlas().pixels()[std::size_t(y * text.atlas().stride() + x)];
+                for (int x = r.x; x < r.x + r.width; ++x)
+                    ink += text.atlas().pixels()[std::size_t(y * text.atlas().stride() + x)];
             EXPECT_GT(ink, 0) << "glyph " << quad.glyph << " was drawn into the atlas";
         }
         EXPECT_EQ(layout.lines.size(), 1u);
@@ -174,8 +175,8 @@ TEST_F(TextSystemTest, LinesWrapAtSpacesAndZeroWidthSpacesAndAlign) {
         SCOPED_TRACE(row.text);
         for (const TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
             SCOPED_TRACE(static_cast<int>(align));
-            const app::TextLayout layout =
-                text.Layout(row.text, {.family = row.family, .pixelSize = 24, .align = align, .maxWidth = row.maxWidth});
+            const app::TextLayout layout = text.Layout(
+                row.text, {.family = row.family, .pixelSize = 24, .align = align, .maxWidth = row.maxWidth});
             std::vector<std::string> lines;
             for (const app::TextLine& line : layout.lines) {
                 lines.push_back(row.text.substr(line.firstByte, line.endByte - line.firstByte));
@@ -215,7 +216,8 @@ TEST_F(TextSystemTest, AFullAtlasStartsAgainAndTheNewestTextStaysWhole) {
         EXPECT_EQ(layout.atlasGeneration, small.atlas().generation());
         EXPECT_FALSE(layout.quads.empty());
         for (const app::GlyphQuad& quad : layout.quads) {
-            EXPECT_EQ(small.atlas().Find({.face = quad.face, .glyph = quad.glyph, .pixelSize = 28})->rect, quad.atlasRect);
+            EXPECT_EQ(small.atlas().Find({.face = quad.face, .glyph = quad.glyph, .pixelSize = 28})->rect,
+                      quad.atlasRect);
             EXPECT_FLOAT_EQ(quad.u1 - quad.u0, float(quad.atlasRect.width) / float(small.atlas().width()));
             EXPECT_FLOAT_EQ(quad.v1 - quad.v0, float(quad.atlasRect.height) / float(small.atlas().height()));
         }

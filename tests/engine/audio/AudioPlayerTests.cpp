@@ -80,8 +80,8 @@ TEST_F(AudioPlayerTest, ClipPlaysForItsLengthOrLoopsAndPlayRestarts) {
     world.Step();
     EXPECT_FALSE(player->isPlaying()) << "leaving the loop lets the current pass finish";
 
-    EXPECT_THAT(calls, ElementsAre("start 1 theme once 1", "stop 1", "start 2 theme loop 1", "stop 2", "start 3 theme loop 1",
-                                   "update 3 once 1"));
+    EXPECT_THAT(calls, ElementsAre("start 1 theme once 1", "stop 1", "start 2 theme loop 1", "stop 2",
+                                   "start 3 theme loop 1", "update 3 once 1"));
 }
 
 TEST_F(AudioPlayerTest, MutedPlayerKeepsItsPlaceAndVolumeIsClamped) {
@@ -106,9 +106,8 @@ TEST_F(AudioPlayerTest, MutedPlayerKeepsItsPlaceAndVolumeIsClamped) {
         EXPECT_EQ(player->volume(), row.kept);
     }
     EXPECT_THAT(calls, ElementsAre("start 1 theme once 1", "update 1 once muted 1", "update 1 once 1",
-                                   "update 1 once 0.25", "update 1 once 0.5", "update 1 once 0.25",
-                                   "update 1 once 1", "update 1 once 0.25", "update 1 once 0", "update 1 once 0.25",
-                                   "update 1 once 0"));
+                                   "update 1 once 0.25", "update 1 once 0.5", "update 1 once 0.25", "update 1 once 1",
+                                   "update 1 once 0.25", "update 1 once 0", "update 1 once 0.25", "update 1 once 0"));
 }
 
 TEST_F(AudioPlayerTest, OneShotsOverlayAndFollowVolumeUntilTheyEnd) {
