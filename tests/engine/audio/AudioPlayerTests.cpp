@@ -51,8 +51,8 @@ protected:
         world.Step();
         calls.clear();
     }
+    std::vector<std::string> calls;  // outlives the world, whose players still stop their voices
     testing_support::TestWorld world{{.frameSeconds = 0.1}};
-    std::vector<std::string> calls;
     engine::AudioPlayer* player = nullptr;
 };
 
