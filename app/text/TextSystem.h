@@ -2,7 +2,7 @@
 // TextSystem: turns strings into placed glyphs. It picks faces along the family's fallback chain,
 // shapes each run with HarfBuzz (so Thai vowels and tone marks sit where the font wants them),
 // wraps lines, aligns them, and draws any glyph not yet in its atlas with stb_truetype. Text runs
-// left to right; right-to-left scripts are not laid out.
+// left to right; right-to-left scripts are not laid out. The font library must outlive it.
 
 #include "app/text/FontLibrary.h"
 #include "app/text/GlyphAtlas.h"

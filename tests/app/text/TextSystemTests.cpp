@@ -226,6 +226,17 @@ TEST_F(TextSystemTest, AFullAtlasStartsAgainAndTheNewestTextStaysWhole) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(TextSystemTest, BrokenUtf8ShowsReplacementCharactersInPlace) {
+    const app::FontFace& dejaVu = fonts->face(fonts->Chain(0).front());
+    // A stray continuation byte, a cut-off sequence, an overlong '/', an encoded surrogate.
+    const std::string broken = std::string("a\x80") + "b\xE0\xA4" + "c\xC0\xAF" + "d\xED\xA0\x80";
+    const app::TextLayout layout = text.Layout(broken, {.family = "Default", .pixelSize = 20});
+    std::string shown;
+    for (const app::ShapedGlyph& glyph : layout.glyphs)
+        shown += glyph.glyph == dejaVu.GlyphIndex(0xFFFD) ? '?' : broken[glyph.byteOffset];
+    EXPECT_EQ(shown, "a?b??c??d???");
+}
+
 TEST_F(TextSystemTest, UnknownFamilyUsesTheDefaultAndIsReportedOnce) {
     const app::TextLayout first = text.Layout("Hi", {.family = "Klingon"});
     text.Layout("Hi again", {.family = "Klingon"});
