@@ -22,19 +22,19 @@ bool StaysWithNeighbour(char32_t codepoint) {
 
 }  // namespace
 
-std::vector<FontFamilySpec> FontLibrary::StandardFamilies(const std::filesystem::path& fontFolder) {
+std::vector<FontFamilyDefinition> FontLibrary::StandardFamilies(const std::filesystem::path& fontFolder) {
     const FontSource dejaVu{.path = fontFolder / "dejavu" / "DejaVuSans.ttf", .package = "fonts-dejavu-core"};
     const FontSource loma{.path = fontFolder / "tlwg" / "Loma.ttf", .package = "fonts-tlwg-loma-ttf"};
     return {{.name = std::string(DefaultFamily), .faces = {dejaVu, loma}},
             {.name = std::string(ThaiFamily), .faces = {loma, dejaVu}}};
 }
 
-FontLibraryLoad FontLibrary::Load(const std::vector<FontFamilySpec>& specs) {
+FontLibraryLoad FontLibrary::Load(const std::vector<FontFamilyDefinition>& definitions) {
     std::unique_ptr<FontLibrary> library(new FontLibrary());
-    if (specs.empty()) return {.fonts = nullptr, .error = "FontLibrary: no font families given"};
-    for (const FontFamilySpec& spec : specs) {
-        Family family{.name = spec.name, .faces = {}};
-        for (const FontSource& source : spec.faces) {
+    if (definitions.empty()) return {.fonts = nullptr, .error = "FontLibrary: no font families given"};
+    for (const FontFamilyDefinition& definition : definitions) {
+        Family family{.name = definition.name, .faces = {}};
+        for (const FontSource& source : definition.faces) {
             const auto known = std::find_if(library->faces.begin(), library->faces.end(),
                                             [&source](const auto& face) { return face->source().path == source.path; });
             if (known != library->faces.end()) {
@@ -47,7 +47,7 @@ FontLibraryLoad FontLibrary::Load(const std::vector<FontFamilySpec>& specs) {
             library->faces.push_back(std::move(loaded.face));
         }
         if (family.faces.empty()) {
-            return {.fonts = nullptr, .error = "FontLibrary: family '" + spec.name + "' names no font files"};
+            return {.fonts = nullptr, .error = "FontLibrary: family '" + definition.name + "' names no font files"};
         }
         library->families.push_back(std::move(family));
     }

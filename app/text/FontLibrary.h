@@ -13,7 +13,7 @@
 
 namespace app {
 
-struct FontFamilySpec {
+struct FontFamilyDefinition {
     std::string name;
     std::vector<FontSource> faces;  // first choice first
 };
@@ -34,10 +34,11 @@ public:
     static constexpr std::string_view DebianFontFolder = "/usr/share/fonts/truetype";
 
     /// The game's two families, with the files where Debian's font packages put them.
-    static std::vector<FontFamilySpec> StandardFamilies(const std::filesystem::path& fontFolder = DebianFontFolder);
+    static std::vector<FontFamilyDefinition> StandardFamilies(
+        const std::filesystem::path& fontFolder = DebianFontFolder);
     /// Reads every face the families name (each file once). The first family is the default one.
     /// Fails on the first face that is missing or unreadable, naming the file and its package.
-    [[nodiscard]] static FontLibraryLoad Load(const std::vector<FontFamilySpec>& families);
+    [[nodiscard]] static FontLibraryLoad Load(const std::vector<FontFamilyDefinition>& families);
 
     /// Index of the family with that name, or -1.
     int FindFamily(std::string_view name) const;

@@ -14,7 +14,7 @@ TEST(FontLibraryTest, MissingOrBrokenFontFilesNameTheFileAndThePackage) {
     const app::FontSource dejaVu = app::FontLibrary::StandardFamilies().front().faces.front();
     struct Row {
         std::string what;
-        std::vector<app::FontFamilySpec> families;
+        std::vector<app::FontFamilyDefinition> families;
         std::vector<std::string> inError;
     };
     const std::vector<Row> rows = {
