@@ -62,6 +62,10 @@ void Engine::SetPaused(bool value) {
     }
 }
 
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    audioBackend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
 void Engine::Quit() {
     if (quitting) return;
     quitting = true;

@@ -5,6 +5,7 @@
 // Application, ...) forward to it. Tests build their own
 // engine and throw it away.
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
@@ -69,6 +70,9 @@ public:
     /// Replaces the render back-end; nullptr restores the null back-end that draws nothing.
     void SetRenderBackend(std::unique_ptr<RenderBackend> newBackend);
     InterfaceSystem& ui() { return *interfaceSystem; }
+    AudioBackend& audio() { return *audioBackend; }
+    /// Replaces the sound back-end (empty: the silent one); set it before anything plays.
+    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<RenderBackend> backend;
     std::unique_ptr<RenderWorld> renderWorld;
     std::unique_ptr<PhysicsWorld> physicsWorld;
+    std::unique_ptr<AudioBackend> audioBackend = std::make_unique<NullAudioBackend>();
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;

@@ -1,0 +1,54 @@
+#include "engine/image/Image.h"
+
+#include "engine/core/Assert.h"
+
+namespace engine {
+namespace {
+bool Inside(const Image& image, int x, int y) {
+    const bool inside = x >= 0 && y >= 0 && x < image.width && y < image.height && image.IsValid();
+    ENGINE_ASSERT(inside, "Image: pixel outside the image");
+    return inside;
+}
+
+std::size_t Offset(const Image& image, int x, int y) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+           Image::Channels;
+}
+}  // namespace
+
+Image Image::Filled(int width, int height, Rgba8 colour) {
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels);
+    for (std::size_t i = 0; i < image.pixels.size(); i += Channels) {
+        image.pixels[i] = colour.r;
+        image.pixels[i + 1] = colour.g;
+        image.pixels[i + 2] = colour.b;
+        image.pixels[i + 3] = colour.a;
+    }
+    return image;
+}
+
+bool Image::IsValid() const {
+    if (width <= 0 || height <= 0) return false;
+    return pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels;
+}
+
+Rgba8 Image::At(int x, int y) const {
+    if (!Inside(*this, x, y)) return {};
+    const std::size_t i = Offset(*this, x, y);
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+void Image::Set(int x, int y, Rgba8 colour) {
+    if (!Inside(*this, x, y)) return;
+    const std::size_t i = Offset(*this, x, y);
+    pixels[i] = colour.r;
+    pixels[i + 1] = colour.g;
+    pixels[i + 2] = colour.b;
+    pixels[i + 3] = colour.a;
+}
+
+}  // namespace engine
