@@ -72,7 +72,7 @@ public:
     InterfaceSystem& ui() { return *interfaceSystem; }
     AudioBackend& audio() { return *audioBackend; }
     /// Replaces the sound back-end (empty: the silent one); set it before anything plays.
-    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
+    void SetAudioBackend(std::unique_ptr<AudioBackend> newBackend);
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
