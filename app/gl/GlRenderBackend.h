@@ -1,0 +1,138 @@
+#pragma once
+// GlRenderBackend: the engine's render back-end on OpenGL ES 3.0. It draws each camera's list in
+// the order the engine gives (opaque items of one queue are grouped by look, since the depth
+// buffer makes their order moot), with one instanced draw per run of items that share a mesh,
+// shader and texture. Surfaces are flat shaded: a warm key light, a sky-and-ground ambient, up to
+// four point or spot lights, emission added on top, and a soft contact shade on the ground
+// around the building. The screen is a picture of its own, copied to the window by the presenter,
+// so it can be read back at any time.
+//
+// The interface is drawn once a frame onto the screen, above the cameras that paint the scene and
+// below the overlay cameras: it goes in just before the first screen camera that clears only
+// depth (or nothing) after a camera that painted the screen, or at the end of the frame. That is
+// how the tray's 3D copies, drawn by such a camera, stand inside the tray's cards.
+//
+// Needs a current GL ES 3 context for its whole life.
+
+#include "app/gl/FrameTarget.h"
+#include "app/gl/MeshCache.h"
+#include "app/gl/ShaderProgram.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+namespace app::gl {
+
+struct FrameStats {
+    int cameras = 0;
+    int items = 0;      // draw items the cameras handed over
+    int drawCalls = 0;  // scene, sky and interface draws together
+    int interfaceDrawCalls = 0;
+    long long triangles = 0;
+};
+
+/// The colours of the scene's light and background.
+struct Look {
+    engine::Color skyTop{0.749f, 0.890f, 0.961f, 1};      // #BFE3F5
+    engine::Color skyHorizon{1.000f, 0.957f, 0.878f, 1};  // #FFF4E0
+    engine::Color skyAmbient{0.62f, 0.68f, 0.74f, 1};
+    engine::Color groundAmbient{0.50f, 0.45f, 0.40f, 1};
+    /// Used when no directional light reaches a layer: warm, from the upper left in front of the
+    /// camera (camera space: x right, y up, z forward).
+    engine::Color keyColor{0.56f, 0.50f, 0.42f, 1};
+    engine::Vec3 keyFromCamera{-0.55f, 0.75f, -0.45f};
+    float contactShade = 0.30f;  // darkening of the ground right by the building, 0..1
+};
+
+/// Something drawn over the scene once a frame (the interface), onto the bound screen target.
+class OverlayPass {
+public:
+    virtual ~OverlayPass() = default;
+    virtual void Draw(int screenWidth, int screenHeight, FrameStats& stats) = 0;
+};
+
+class GlRenderBackend final : public engine::RenderBackend {
+public:
+    struct Creation {
+        std::unique_ptr<GlRenderBackend> backend;
+        std::string error;  // empty when backend is set
+    };
+    /// Builds the shaders; an error text when the context cannot run them.
+    [[nodiscard]] static Creation Create(Look look = {});
+    ~GlRenderBackend() override;
+
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void DrawCamera(const engine::CameraView& view) override;
+    void EndFrame() override;
+    std::optional<engine::PixelBuffer> ReadPixels(const engine::RenderTexture* target) override;
+
+    /// The interface pass (nullptr: none); it must outlive its use.
+    void SetOverlay(OverlayPass* pass) { overlay = pass; }
+    /// Shows the finished screen picture (copies it to the window); called at the end of a frame.
+    void SetPresenter(std::function<void(const FrameTarget& screen)> present) { presenter = std::move(present); }
+    /// The GL texture that shows an engine texture: a render texture's last picture, or the pixels
+    /// of a plain texture uploaded once; 0 when there is nothing to show.
+    GLuint TextureFor(const engine::Texture& texture);
+    /// The GL texture of a render texture whose name is `textureName`, drawn so far; 0 when none.
+    GLuint RenderTextureNamed(std::string_view textureName) const;
+
+    const FrameStats& lastFrame() const { return finished; }
+    const FrameTarget& screen() const { return screenTarget; }
+    Look look;
+
+private:
+    struct Programs;
+    struct Instance;
+    struct Batch;
+    struct TargetEntry {
+        std::shared_ptr<engine::detail::Life> life;
+        const engine::RenderTexture* texture = nullptr;
+        std::unique_ptr<FrameTarget> target;
+    };
+    struct TextureEntry {
+        std::shared_ptr<engine::detail::Life> life;
+        GLuint id = 0;
+    };
+
+    GlRenderBackend() = default;
+    FrameTarget& TargetOf(const engine::RenderTexture& texture);
+    void PaintSky();
+    void Clear(const engine::CameraView& view);
+    void BuildBatches(const engine::CameraView& view);
+    void DrawBatches(const engine::CameraView& view);
+    void DrawOverlayOnce();
+    void ReleaseFreed();
+
+    std::unique_ptr<Programs> programs;
+    MeshCache meshes;
+    FrameTarget screenTarget;
+    std::vector<TargetEntry> targets;
+    std::unordered_map<const engine::Texture*, TextureEntry> textures;
+    GLuint whiteTexture = 0;
+    GLuint instanceBuffer = 0;
+    GLuint emptyVertexArray = 0;
+    std::vector<Instance> instances;  // reused every camera
+    std::vector<Batch> batches;
+    std::vector<Batch> itemLooks;  // per drawn item, before merging
+    std::vector<const engine::DrawItem*> itemSources;
+    std::vector<std::size_t> order;
+
+    OverlayPass* overlay = nullptr;
+    std::function<void(const FrameTarget&)> presenter;
+    bool inFrame = false;
+    bool screenPainted = false;
+    bool overlayDrawn = false;
+    FrameStats current;
+    FrameStats finished;
+};
+
+}  // namespace app::gl
