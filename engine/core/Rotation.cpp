@@ -8,6 +8,23 @@ namespace {
 
 constexpr double SnapDegrees = 1e-4;
 constexpr double GimbalThreshold = 0.99999;
+constexpr double Pi = 3.14159265358979323846;
+
+struct HalfTurn {
+    double s, c;
+};
+
+// Sine and cosine of half an angle given in degrees, exact when the half angle is a multiple of 90.
+HalfTurn HalfAngle(float degrees) {
+    double half = std::fmod(static_cast<double>(degrees) * 0.5, 360.0);
+    if (half < 0) half += 360.0;
+    if (half == 0.0) return {0.0, 1.0};
+    if (half == 90.0) return {1.0, 0.0};
+    if (half == 180.0) return {0.0, -1.0};
+    if (half == 270.0) return {-1.0, 0.0};
+    const double radians = half * (Pi / 180.0);
+    return {std::sin(radians), std::cos(radians)};
+}
 
 double Normalised(double degrees) {
     const double nearest = std::round(degrees);
@@ -21,10 +38,16 @@ double Normalised(double degrees) {
 }  // namespace
 
 Quat EulerRotation(const Vec3& degrees) {
-    const Quat qx = glm::angleAxis(glm::radians(degrees.x), Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(glm::radians(degrees.y), Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(glm::radians(degrees.z), Vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // Built in double precision from exact half-angle sines, so quarter and half turns come out
+    // as close to exact as a float quaternion can hold them.
+    const HalfTurn x = HalfAngle(degrees.x), y = HalfAngle(degrees.y), z = HalfAngle(degrees.z);
+    // q = qy * qx * qz with qx = (sx, 0, 0, cx), qy = (0, sy, 0, cy), qz = (0, 0, sz, cz).
+    const double yxW = y.c * x.c, yxX = y.c * x.s, yxY = y.s * x.c, yxZ = -y.s * x.s;
+    const double w = yxW * z.c - yxZ * z.s;
+    const double qx = yxX * z.c + yxY * z.s;
+    const double qy = yxY * z.c - yxX * z.s;
+    const double qz = yxW * z.s + yxZ * z.c;
+    return Quat(static_cast<float>(w), static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz));
 }
 
 Vec3 EulerAngles(const Quat& rotation) {
@@ -33,7 +56,7 @@ Vec3 EulerAngles(const Quat& rotation) {
     const double m00 = 1 - 2 * (y * y + z * z), m02 = 2 * (x * z + w * y);
     const double m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z), m12 = 2 * (y * z - w * x);
     const double m20 = 2 * (x * z - w * y), m22 = 1 - 2 * (x * x + y * y);
-    constexpr double ToDegrees = 180.0 / 3.14159265358979323846;
+    constexpr double ToDegrees = 180.0 / Pi;
 
     double pitch, yaw, roll;
     if (std::abs(m12) > GimbalThreshold) {
@@ -53,9 +76,9 @@ Vec3 EulerAngles(const Quat& rotation) {
 float RotationDot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 float RotationAngle(const Quat& a, const Quat& b) {
-    const float d = std::min(std::abs(RotationDot(a, b)), 1.0f);
-    if (d > 1.0f - 1e-6f) return 0.0f;
-    return glm::degrees(2.0f * std::acos(d));
+    const double d = std::min(std::abs(static_cast<double>(RotationDot(a, b))), 1.0);
+    if (d > 1.0 - 1e-6) return 0.0f;
+    return static_cast<float>(2.0 * std::acos(d) * (180.0 / Pi));
 }
 
 Quat RotationLerp(const Quat& a, Quat b, float t) {

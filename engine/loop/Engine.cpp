@@ -1,6 +1,10 @@
 #include "engine/loop/Engine.h"
 
 #include "engine/core/Assert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/InterfaceSystem.h"
 
 namespace engine {
 namespace {
@@ -15,11 +19,15 @@ Engine::Engine(EngineOptions options)
       previous(current) {
     current = this;
     prefStore = std::make_unique<PrefStore>(dataFolder.empty() ? dataFolder : dataFolder / PrefStore::FileName);
+    renderWorld = std::make_unique<RenderWorld>(screenInfo);
+    physicsWorld = std::make_unique<PhysicsWorld>();
+    SetRenderBackend(nullptr);
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
     analyticsService = std::make_unique<JsonLinesAnalytics>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.jsonl", *wallClock);
+    interfaceSystem = std::make_unique<InterfaceSystem>(inputState);
 }
 
 Engine::~Engine() {
@@ -36,6 +44,11 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::SetRenderBackend(std::unique_ptr<RenderBackend> newBackend) {
+    backend = newBackend ? std::move(newBackend) : std::make_unique<NullRenderBackend>();
+    renderWorld->UseBackend(*backend);
+}
 
 void Engine::SetPaused(bool value) {
     if (paused == value) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Engine: owns every subsystem of one running game (time, scenes, routines, tweens, the main-thread
-// queue, the wall clock and time zone, the data folder). Exactly one engine is current at a time;
-// the static facades (Time, SceneManager, Application, ...) forward to it. Tests build their own
+// queue, the wall clock and time zone, the data folder, the render state and back-end, the ray
+// casts). Exactly one engine is current at a time; the static facades (Time, SceneManager,
+// Application, ...) forward to it. Tests build their own
 // engine and throw it away.
 
 #include "engine/core/Clock.h"
@@ -21,6 +22,11 @@
 #include <memory>
 
 namespace engine {
+
+class PhysicsWorld;
+class RenderBackend;
+class RenderWorld;
+class InterfaceSystem;
 
 struct EngineOptions {
     std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
@@ -57,6 +63,12 @@ public:
     InputState& input() { return inputState; }
     GestureSystem& gestures() { return gestureSystem; }
     ScreenInfo& screen() { return screenInfo; }
+    RenderWorld& render() { return *renderWorld; }
+    PhysicsWorld& physics() { return *physicsWorld; }
+    RenderBackend& renderBackend() { return *backend; }
+    /// Replaces the render back-end; nullptr restores the null back-end that draws nothing.
+    void SetRenderBackend(std::unique_ptr<RenderBackend> newBackend);
+    InterfaceSystem& ui() { return *interfaceSystem; }
 
     Clock& clock() { return *wallClock; }
     void SetClock(std::unique_ptr<Clock> newClock) { wallClock = std::move(newClock); }
@@ -85,10 +97,14 @@ private:
     InputState inputState;
     GestureSystem gestureSystem;
     ScreenInfo screenInfo;
+    std::unique_ptr<RenderBackend> backend;
+    std::unique_ptr<RenderWorld> renderWorld;
+    std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<RoutineScheduler> routineScheduler;
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
     std::unique_ptr<IAnalytics> analyticsService;
+    std::unique_ptr<InterfaceSystem> interfaceSystem;
     Engine* previous = nullptr;
     bool paused = false;
     bool resumePending = false;

@@ -2,6 +2,8 @@
 // frame", "before its first update", "destroyed at the end of the frame") refers to this order.
 
 #include "engine/loop/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/InterfaceSystem.h"
 
 #include <algorithm>
 
@@ -34,7 +36,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // 4. Start pass A: components not yet started, by execution order then creation order.
     sceneSystem->RunStartPass();
 
-    // 5. Interface pointer events would be dispatched here.
+    // 5. Interface pointer events: presses, releases, clicks and drags on interface elements.
+    interfaceSystem->DispatchPointerEvents();
 
     // 6. Update.
     sceneSystem->RunUpdate();
@@ -51,12 +54,14 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // 10. Late update.
     sceneSystem->RunLateUpdate();
 
-    // 11. Interface layout would be rebuilt here.
+    // 11. Interface layout: canvas scaling and content rows, after everything that moved elements.
+    interfaceSystem->RebuildLayout();
 
     // 12. Deferred destruction.
     sceneSystem->ProcessDestroys();
 
-    // 13. Render would happen here.
+    // 13. Render: each enabled camera's draw list, in camera depth order, goes to the back-end.
+    renderWorld->RenderFrame();
 
     // 14. End of frame: routines waiting for it, then what they destroyed.
     routineScheduler->RunEndOfFramePass();

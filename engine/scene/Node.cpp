@@ -76,13 +76,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent != nullptr && newParent->home != home) SetSceneRecursive(*newParent->home);
     SiblingList().push_back(std::move(self));
 
-    if (keepWorld) {
-        // Scale is kept as far as a per-axis scale can express it under a rotated parent.
-        const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
-        localScale = worldScale / parentScale;
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
-    }
+    if (keepWorld) RestoreWorldPlacement(worldPosition, worldRotation, worldScale);
 
     const bool shouldBeLive = selfActive && (parentNode ? parentNode->live : home->live);
     if (shouldBeLive && !live) Engine::Current().scenes().NodeBecameLive(*this);

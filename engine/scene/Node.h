@@ -131,6 +131,9 @@ private:
             if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
         for (const auto& child : children) child->CollectInChildren(found, includeInactive);
     }
+    /// Local values that give this world placement under the current parent; the scale is
+    /// matched as the per-axis world scale read back by lossyScale().
+    void RestoreWorldPlacement(const Vec3& worldPosition, const Quat& worldRotation, const Vec3& worldScale);
     std::vector<std::unique_ptr<Node>>& SiblingList();
     void SetSceneRecursive(Scene& newScene);
 

@@ -2,19 +2,20 @@
 
 #include "engine/core/Rotation.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <cmath>
 
 namespace engine {
 
 Mat4 Node::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // T * R * S written out: the rotation's columns scaled per axis, then the translation.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return Mat4(Vec4(r[0] * localScale.x, 0.0f), Vec4(r[1] * localScale.y, 0.0f), Vec4(r[2] * localScale.z, 0.0f),
+                Vec4(localPosition, 1.0f));
 }
 
 Mat4 Node::worldMatrix() const { return parentNode ? parentNode->worldMatrix() * localMatrix() : localMatrix(); }
 
-Vec3 Node::position() const { return Vec3(worldMatrix()[3]); }
+Vec3 Node::position() const { return parentNode ? parentNode->TransformPoint(localPosition) : localPosition; }
 
 void Node::SetPosition(const Vec3& world) {
     localPosition = parentNode ? parentNode->InverseTransformPoint(world) : world;
@@ -38,9 +39,30 @@ Vec3 Node::lossyScale() const {
     return Vec3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
 }
 
-Vec3 Node::right() const { return rotation() * Vec3(1, 0, 0); }
-Vec3 Node::up() const { return rotation() * Vec3(0, 1, 0); }
-Vec3 Node::forward() const { return rotation() * Vec3(0, 0, 1); }
+void Node::RestoreWorldPlacement(const Vec3& worldPosition, const Quat& worldRotation, const Vec3& worldScale) {
+    SetRotation(worldRotation);
+    if (parentNode == nullptr) {
+        localScale = worldScale;
+    } else {
+        // The read-back scale along local axis i is localScale[i] * (a . M a), where a is that axis
+        // in the parent's frame and M the parent's own scale part (rotation taken out). Solving
+        // per axis keeps the read-back even when the node is turned against a non-uniformly
+        // scaled parent. An axis the parent flattens to nothing keeps its local value.
+        const glm::mat3 parentShape =
+            glm::mat3_cast(glm::inverse(parentNode->rotation())) * glm::mat3(parentNode->worldMatrix());
+        const glm::mat3 axes = glm::mat3_cast(localRotation);
+        for (int i = 0; i < 3; ++i) {
+            const float stretch = glm::dot(axes[i], parentShape * axes[i]);
+            if (std::abs(stretch) > 1e-12f) localScale[i] = worldScale[i] / stretch;
+        }
+    }
+    SetPosition(worldPosition);
+}
+
+// Normalised, so an axis stays a unit vector even when a rotation set by code has drifted off unit length.
+Vec3 Node::right() const { return glm::normalize(rotation() * Vec3(1, 0, 0)); }
+Vec3 Node::up() const { return glm::normalize(rotation() * Vec3(0, 1, 0)); }
+Vec3 Node::forward() const { return glm::normalize(rotation() * Vec3(0, 0, 1)); }
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
 

@@ -1,0 +1,48 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+#include <glm/common.hpp>
+
+namespace engine {
+
+BoxCollider::BoxCollider() : world(&Engine::Current().physics()) { world->colliders().Add(*this); }
+
+BoxCollider::~BoxCollider() { world->colliders().Remove(*this); }
+
+void BoxCollider::FitOnce() const {
+    if (fitted) return;
+    fitted = true;
+    const MeshRenderer* renderer = node().GetComponent<MeshRenderer>();
+    if (renderer == nullptr || renderer->mesh == nullptr) return;
+    boxCenter = renderer->mesh->bounds().center;
+    boxSize = renderer->mesh->bounds().size;
+}
+
+Vec3 BoxCollider::center() const {
+    FitOnce();
+    return boxCenter;
+}
+
+Vec3 BoxCollider::size() const {
+    FitOnce();
+    return boxSize;
+}
+
+void BoxCollider::SetCenter(const Vec3& localCenter) {
+    FitOnce();
+    boxCenter = localCenter;
+}
+
+void BoxCollider::SetSize(const Vec3& localSize) {
+    FitOnce();
+    boxSize = glm::abs(localSize);
+}
+
+void BoxCollider::OnCreate() { FitOnce(); }
+
+}  // namespace engine

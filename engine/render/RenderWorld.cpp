@@ -1,0 +1,116 @@
+#include "engine/render/RenderWorld.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Opaque queues first, near to far (depth testing rejects what is hidden behind); then the
+// transparent ones, where the sorting order outranks the queue, far to near so blending layers
+// correctly. The stable sort keeps creation order, then sub-mesh order, among equals.
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    const bool opaqueA = RenderQueue::IsOpaque(a.queue), opaqueB = RenderQueue::IsOpaque(b.queue);
+    if (opaqueA != opaqueB) return opaqueA;
+    if (opaqueA) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance < b.distance;
+    }
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance > b.distance;
+}
+
+}  // namespace
+
+void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
+    const Node& eye = camera.node();
+    view.camera = &camera;
+    view.target = camera.targetTexture.get();
+    view.pixelWidth = camera.pixelWidth();
+    view.pixelHeight = camera.pixelHeight();
+    view.view = camera.viewMatrix();
+    view.projection = camera.projectionMatrix();
+    view.position = eye.position();
+    view.forward = eye.forward();
+    view.orthographic = camera.orthographic;
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+
+    view.items.clear();
+    for (Renderer* renderer : rendererList.all()) {
+        if (!renderer->isActiveAndEnabled()) continue;
+        const Node& node = renderer->node();
+        if (!InLayerMask(camera.cullingMask, node.layer)) continue;
+        const Mesh* mesh = renderer->drawnMesh();
+        if (mesh == nullptr) continue;
+        const auto& slots = renderer->sharedMaterials();
+        const std::size_t drawn = std::min(mesh->subMeshCount(), slots.size());
+        if (drawn == 0) continue;
+
+        const Mat4 world = node.worldMatrix();
+        const Vec3 centre = Vec3(world * Vec4(mesh->bounds().center, 1.0f));
+        const float distance =
+            camera.orthographic ? glm::dot(centre - view.position, view.forward) : glm::length(centre - view.position);
+        for (std::size_t i = 0; i < drawn; ++i) {
+            const Material* material = slots[i].get();
+            if (material == nullptr) continue;
+            DrawItem item;
+            item.renderer = renderer;
+            item.mesh = mesh;
+            item.subMesh = i;
+            item.material = material;
+            item.world = world;
+            item.layer = node.layer;
+            item.queue = material->renderQueue();
+            item.sortingOrder = renderer->sortingOrder();
+            item.distance = distance;
+            item.shadowCasting = renderer->shadowCasting;
+            item.receiveShadows = renderer->receiveShadows;
+            view.items.push_back(item);
+        }
+    }
+    std::stable_sort(view.items.begin(), view.items.end(), DrawsBefore);
+
+    view.lights.clear();
+    for (Light* light : lightList.all()) {
+        if (!light->isActiveAndEnabled()) continue;
+        const Node& node = light->node();
+        view.lights.push_back(LightItem{light, light->type, light->color, light->intensity, node.position(),
+                                        node.forward(), light->range, light->spotAngle, light->shadows,
+                                        light->cullingMask});
+    }
+}
+
+void RenderWorld::RenderFrame() {
+    if (backend == nullptr) return;
+    frameCameras.clear();
+    for (Camera* camera : cameraList.all())
+        if (camera->isActiveAndEnabled()) frameCameras.push_back(camera);
+    std::stable_sort(frameCameras.begin(), frameCameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (frameViews.size() < frameCameras.size()) frameViews.resize(frameCameras.size());
+
+    backend->BeginFrame(screenState.width, screenState.height);
+    for (std::size_t i = 0; i < frameCameras.size(); ++i) {
+        BuildView(*frameCameras[i], frameViews[i]);
+        backend->DrawCamera(frameViews[i]);
+    }
+    backend->EndFrame();
+}
+
+void RenderWorld::RenderCamera(const Camera& camera) {
+    if (backend == nullptr) return;
+    CameraView view;
+    BuildView(camera, view);
+    backend->DrawCamera(view);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// HorizontalRow: lays its active children out side by side, left to right, in sibling order, and
+// (with fitWidth) makes itself exactly as wide as they need. Children keep their own sizes; each
+// gets point anchors at the row's top left, so its anchored x is its left edge plus pivot times its
+// width. Inactive children take no space and keep their last positions. The layout pass runs once a
+// frame after the late update; Rebuild does it at once for code that must read fresh positions.
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct RowPadding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+/// Where the children sit in the row when it has room to spare.
+enum class RowAlignment : int {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+class HorizontalRow : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Lays the row out now.
+    void Rebuild();
+    /// Width the active children need, padding included.
+    float PreferredWidth() const;
+
+    // Scene configuration
+    RowPadding padding;
+    float spacing = 0;
+    RowAlignment childAlignment = RowAlignment::UpperLeft;
+    bool fitWidth = true;  // size the row to its content
+};
+
+}  // namespace engine
