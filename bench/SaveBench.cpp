@@ -43,11 +43,16 @@ std::vector<int32_t> PartIds(benchmark::State& state) {
 void SaveFromFrameThread(benchmark::State& state) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
-    for (auto _ : state) game::SaveSystem::Save<std::vector<int32_t>>("world_1", ids);
-    engine::NrbfFile::WaitUntilDurable();
+    // A game saves now and then, so each save finds the flusher done with the one before.
+    for (auto _ : state) {
+        game::SaveSystem::Save<std::vector<int32_t>>("world_1", ids);
+        state.PauseTiming();
+        engine::NrbfFile::WaitUntilDurable();
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SaveFromFrameThread)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveFromFrameThread)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void SaveUntilDurable(benchmark::State& state) {
     SaveWorld world;

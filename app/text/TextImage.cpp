@@ -24,7 +24,7 @@ engine::Rgba8 Over(engine::Rgba8 below, engine::Rgba8 colour, float coverage) {
 
 }  // namespace
 
-void DrawText(engine::Image& image, const TextLayout& layout, const GlyphAtlas& atlas, int left, int top,
+void DrawText(engine::Bitmap& image, const TextLayout& layout, const GlyphAtlas& atlas, int left, int top,
               engine::Rgba8 colour) {
     ENGINE_ASSERT(layout.atlasGeneration == atlas.generation(), "DrawText: the layout is older than the atlas");
     if (layout.atlasGeneration != atlas.generation() || !image.IsValid()) return;
@@ -49,14 +49,14 @@ void DrawText(engine::Image& image, const TextLayout& layout, const GlyphAtlas& 
     }
 }
 
-engine::Image RenderTextImage(TextSystem& text, std::string_view utf8, const TextStyle& style, engine::Rgba8 colour,
+engine::Bitmap RenderTextImage(TextSystem& text, std::string_view utf8, const TextStyle& style, engine::Rgba8 colour,
                               engine::Rgba8 background, int padding) {
     const TextLayout layout = text.Layout(utf8, style);
     padding = std::max(padding, 0);
     const float boxWidth = style.maxWidth.value_or(layout.width);
     const int width = std::max(1, static_cast<int>(std::ceil(boxWidth)) + 2 * padding);
     const int height = std::max(1, static_cast<int>(std::ceil(layout.height)) + 2 * padding);
-    engine::Image image = engine::Image::Filled(width, height, background);
+    engine::Bitmap image = engine::Bitmap::Filled(width, height, background);
     DrawText(image, layout, text.atlas(), padding, padding, colour);
     return image;
 }

@@ -13,7 +13,7 @@ constexpr double QuietEnough = 1e-3;  // a mode is dropped once it falls 60 dB
 
 /// Samples of one clip being built. With wrap set, sound that runs past the end continues at the
 /// start, so the clip loops without a seam.
-struct Canvas {
+struct SampleSheet {
     std::vector<float> samples;
     bool wrap = false;
 
@@ -34,7 +34,7 @@ struct Mode {
 };
 
 /// Adds a damped sine starting at startSeconds.
-void AddMode(Canvas& canvas, double startSeconds, const Mode& mode) {
+void AddMode(SampleSheet& canvas, double startSeconds, const Mode& mode) {
     const double lengthSeconds = mode.decay * std::log(mode.amplitude / QuietEnough);
     if (lengthSeconds <= 0) return;
     const auto start = static_cast<std::size_t>(std::llround(startSeconds * Rate));
@@ -59,7 +59,7 @@ void AddMode(Canvas& canvas, double startSeconds, const Mode& mode) {
 }
 
 /// Adds a short burst of soft (low-passed) noise; the seed keeps every build identical.
-void AddNoise(Canvas& canvas, double amplitude, double decay, double cutoffHz, uint32_t seed) {
+void AddNoise(SampleSheet& canvas, double amplitude, double decay, double cutoffHz, uint32_t seed) {
     const auto count = static_cast<std::size_t>(decay * std::log(amplitude / QuietEnough) * Rate);
     const double smoothing = 1 - std::exp(-2 * std::numbers::pi * cutoffHz / Rate);
     const double fall = std::exp(-1.0 / (decay * Rate));
@@ -77,7 +77,7 @@ void AddNoise(Canvas& canvas, double amplitude, double decay, double cutoffHz, u
 
 /// Scales the clip so its loudest sample is peak, and fades the last few milliseconds of a clip
 /// that does not loop so it ends on silence.
-void Finish(Canvas& canvas, double peak) {
+void Finish(SampleSheet& canvas, double peak) {
     if (!canvas.wrap) {
         const std::size_t fade = std::min<std::size_t>(canvas.samples.size(), static_cast<std::size_t>(0.004 * Rate));
         for (std::size_t i = 0; i < fade; ++i) {
@@ -91,11 +91,11 @@ void Finish(Canvas& canvas, double peak) {
     for (float& v : canvas.samples) v *= gain;
 }
 
-Canvas MakeCanvas(double seconds, bool wrap) {
+SampleSheet MakeCanvas(double seconds, bool wrap) {
     return {.samples = std::vector<float>(static_cast<std::size_t>(std::llround(seconds * Rate)), 0.0f), .wrap = wrap};
 }
 
-std::shared_ptr<const AudioClip> MakeClip(std::string name, Canvas canvas) {
+std::shared_ptr<const AudioClip> MakeClip(std::string name, SampleSheet canvas) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = SoundBank::SampleRate;
@@ -107,7 +107,7 @@ double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 /// One marimba bar struck at startSeconds: the fundamental rings, the tuned overtones at four and
 /// ten times die fast; low bars ring longer.
-void AddMarimba(Canvas& canvas, double startSeconds, int note, double velocity) {
+void AddMarimba(SampleSheet& canvas, double startSeconds, int note, double velocity) {
     const double f = MidiToHz(note);
     const double ring = 0.6 * std::sqrt(300.0 / f);
     AddMode(canvas, startSeconds, {.frequency = f, .amplitude = velocity, .decay = ring, .attack = 0.004});
@@ -124,7 +124,7 @@ struct Note {
 }  // namespace
 
 std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
-    Canvas canvas = MakeCanvas(0.09, false);
+    SampleSheet canvas = MakeCanvas(0.09, false);
     AddMode(canvas, 0, {.frequency = 1150, .amplitude = 0.5, .decay = 0.012, .attack = 0.0008});
     AddMode(canvas, 0, {.frequency = 2650, .amplitude = 0.2, .decay = 0.006, .attack = 0.0008});
     AddMode(canvas, 0, {.frequency = 520, .amplitude = 0.28, .decay = 0.02, .attack = 0.001});
@@ -134,7 +134,7 @@ std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
 }
 
 std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
-    Canvas canvas = MakeCanvas(0.9, false);
+    SampleSheet canvas = MakeCanvas(0.9, false);
     for (const auto& [start, note] : {std::pair{0.0, 88}, std::pair{0.075, 95}}) {  // E6, then B6
         const double f = MidiToHz(note);
         AddMode(canvas, start, {.frequency = f, .amplitude = 1.0, .decay = 0.3});
@@ -146,7 +146,7 @@ std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
 }
 
 std::shared_ptr<const AudioClip> SoundBank::ButtonTap() {
-    Canvas canvas = MakeCanvas(0.06, false);
+    SampleSheet canvas = MakeCanvas(0.06, false);
     AddMode(canvas, 0, {.frequency = 380, .amplitude = 0.6, .decay = 0.01, .attack = 0.001});
     AddMode(canvas, 0, {.frequency = 950, .amplitude = 0.2, .decay = 0.004, .attack = 0.001});
     AddNoise(canvas, 0.12, 0.0015, 1500, 29);
@@ -164,7 +164,7 @@ std::shared_ptr<const AudioClip> SoundBank::CalmLoop() {
                                       {6, 67, 0.5},   {7, 64, 0.35}, {7.5, 67, 0.3}};
     static constexpr Note Bass[] = {{0, 53, 0.45}, {1, 60, 0.25}, {2, 50, 0.45}, {3, 57, 0.25},
                                     {4, 46, 0.45}, {5, 53, 0.25}, {6, 48, 0.45}, {7, 55, 0.25}};
-    Canvas canvas = MakeCanvas(Beats * Beat, true);
+    SampleSheet canvas = MakeCanvas(Beats * Beat, true);
     for (const Note& note : Melody) AddMarimba(canvas, note.beat * Beat, note.midi, note.velocity);
     for (const Note& note : Bass) AddMarimba(canvas, note.beat * Beat, note.midi, note.velocity);
     Finish(canvas, 0.45);

@@ -34,11 +34,11 @@ PngReadResult Failure(const std::string& sourceName, std::string_view reason) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Bitmap& image) {
     std::vector<uint8_t> out;
     if (!image.IsValid()) return out;
-    const int stride = image.width * Image::Channels;
-    if (stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, Image::Channels, image.pixels.data(),
+    const int stride = image.width * Bitmap::Channels;
+    if (stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, Bitmap::Channels, image.pixels.data(),
                                stride) == 0) {
         out.clear();
     }
@@ -62,18 +62,18 @@ PngReadResult DecodePng(std::span<const uint8_t> bytes, const std::string& sourc
         return Failure(sourceName, fmt::format("{}x{} is larger than {} pixels a side", width, height, MaxSide));
     }
     using Pixels = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
-    Pixels decoded(stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, Image::Channels),
+    Pixels decoded(stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, Bitmap::Channels),
                    &stbi_image_free);
     if (!decoded) return Failure(sourceName, fmt::format("damaged image data ({})", stbi_failure_reason()));
-    Image image;
+    Bitmap image;
     image.width = width;
     image.height = height;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Image::Channels;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Bitmap::Channels;
     image.pixels.assign(decoded.get(), decoded.get() + size);
     return {.image = std::move(image), .error = {}};
 }
 
-std::optional<std::string> SavePng(const std::filesystem::path& path, const Image& image) {
+std::optional<std::string> SavePng(const std::filesystem::path& path, const Bitmap& image) {
     if (!image.IsValid()) {
         return fmt::format(
             WriteErrorLine, path.string(),

@@ -3,7 +3,7 @@
 // Files hold 8-bit RGBA; reading accepts any PNG colour type and depth and converts it to RGBA8.
 // Failures are expected (a missing or damaged file) and come back as text naming the file.
 
-#include "engine/image/Image.h"
+#include "engine/image/Bitmap.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,17 +16,17 @@ namespace engine {
 
 /// An image read from PNG data, or why it could not be read.
 struct PngReadResult {
-    std::optional<Image> image;
+    std::optional<Bitmap> image;
     std::string error;  // empty when image is set
 };
 
 /// Encodes the image as PNG bytes; empty when the image is not valid.
-std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodePng(const Bitmap& image);
 /// Decodes PNG bytes; sourceName names the data in the error text (a file name, an asset key).
 [[nodiscard]] PngReadResult DecodePng(std::span<const uint8_t> bytes, const std::string& sourceName);
 
 /// Writes the image to path as a PNG, replacing the file. Returns an error text on failure.
-[[nodiscard]] std::optional<std::string> SavePng(const std::filesystem::path& path, const Image& image);
+[[nodiscard]] std::optional<std::string> SavePng(const std::filesystem::path& path, const Bitmap& image);
 [[nodiscard]] PngReadResult LoadPng(const std::filesystem::path& path);
 
 }  // namespace engine

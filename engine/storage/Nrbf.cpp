@@ -406,7 +406,6 @@ private:
     }
     uint8_t U8(std::string_view what) { return static_cast<uint8_t>(Raw(1, what)); }
     int32_t I32(std::string_view what) { return static_cast<int32_t>(static_cast<uint32_t>(Raw(4, what))); }
-    int64_t I64(std::string_view what) { return static_cast<int64_t>(Raw(8, what)); }
     int32_t Count(std::string_view what) {
         const std::size_t at = pos;
         const int32_t value = I32(what);

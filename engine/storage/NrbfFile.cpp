@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <set>
@@ -26,22 +27,24 @@ constexpr std::string_view SyncFailedLine = "Save files: {0}";
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// Opens the file or folder and forces it onto storage. A path that is gone was removed on purpose
-// (a deleted save, a folder that was cleared): there is nothing left to keep.
-std::optional<std::string> SyncPath(const std::filesystem::path& path, bool folder) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+// Forces a folder's entries onto storage. A folder that is gone was removed on purpose (a data
+// folder that was cleared): there is nothing left to keep.
+std::optional<std::string> SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        return fmt::format("cannot open '{}' to sync it: {}", path.string(), Reason(errno));
+        return fmt::format("cannot open '{}' to sync it: {}", folder.string(), Reason(errno));
     }
     std::optional<std::string> failure;
-    if (::fsync(fd) != 0) failure = fmt::format("cannot sync '{}' to storage: {}", path.string(), Reason(errno));
+    if (::fsync(fd) != 0) failure = fmt::format("cannot sync '{}' to storage: {}", folder.string(), Reason(errno));
     ::close(fd);
     return failure;
 }
 
 // The background flusher: one thread that syncs every file written since its last pass, then the
-// folders holding them. Saves of the same file before a pass cost one sync.
+// folders holding them. It holds the new file open from the write until its sync, so saves of the
+// same file before a pass cost one sync, and it closes the files that saves replaced, so freeing
+// their storage happens here and not in the frame.
 class Flusher {
 public:
     static Flusher& Get() {
@@ -58,15 +61,24 @@ public:
         if (worker.joinable()) worker.join();
     }
 
-    void Request(const std::filesystem::path& file, bool syncFile) {
+    /// Takes ownership of both descriptors; -1 for none.
+    void Request(const std::filesystem::path& file, int writtenFd, int replacedFd) {
+        std::vector<int> overflow;
         {
             std::lock_guard lock(mutex);
-            if (syncFile) files.insert(file);
+            if (writtenFd >= 0) {
+                auto [entry, added] = files.try_emplace(file, writtenFd);
+                if (!added) closing.push_back(std::exchange(entry->second, writtenFd));
+            }
+            if (replacedFd >= 0) closing.push_back(replacedFd);
+            // A stalled flusher must not pile up descriptors: past this many the caller closes them.
+            if (closing.size() > MaxHeldFiles) overflow = std::exchange(closing, {});
             folders.insert(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
             ++requested;
             StartLocked();
         }
         work.notify_one();
+        for (int fd : overflow) ::close(fd);
     }
 
     std::vector<std::string> Wait() {
@@ -82,6 +94,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t MaxHeldFiles = 256;
+
     Flusher() {
         // A forked child has no flusher thread; it starts its own on its first save. Holding the
         // lock across fork keeps the child from inheriting it mid-update.
@@ -90,7 +104,10 @@ private:
                              Flusher& self = Get();
                              self.mutex.unlock();
                              // The parent's pending syncs stay the parent's.
+                             for (const auto& [file, fd] : self.files) ::close(fd);
+                             for (int fd : self.closing) ::close(fd);
                              self.files.clear();
+                             self.closing.clear();
                              self.folders.clear();
                              self.synced = self.requested;
                              new (&self.worker) std::thread();
@@ -106,17 +123,23 @@ private:
     void Run() {
         std::unique_lock lock(mutex);
         for (;;) {
-            work.wait(lock, [&] { return stopping || !files.empty() || !folders.empty(); });
-            if (files.empty() && folders.empty()) return;
-            const std::set<std::filesystem::path> batchFiles = std::exchange(files, {});
+            work.wait(lock, [&] { return stopping || !files.empty() || !folders.empty() || !closing.empty(); });
+            if (files.empty() && folders.empty() && closing.empty()) return;
+            const std::map<std::filesystem::path, int> batchFiles = std::exchange(files, {});
+            const std::vector<int> batchClosing = std::exchange(closing, {});
             const std::set<std::filesystem::path> batchFolders = std::exchange(folders, {});
             const uint64_t upTo = requested;
             lock.unlock();
             std::vector<std::string> batchFailures;
-            for (const auto& file : batchFiles)
-                if (auto failure = SyncPath(file, false)) batchFailures.push_back(std::move(*failure));
+            for (const auto& [file, fd] : batchFiles) {
+                if (::fsync(fd) != 0)
+                    batchFailures.push_back(
+                        fmt::format("cannot sync '{}' to storage: {}", file.string(), Reason(errno)));
+                ::close(fd);
+            }
+            for (int fd : batchClosing) ::close(fd);
             for (const auto& folder : batchFolders)
-                if (auto failure = SyncPath(folder, true)) batchFailures.push_back(std::move(*failure));
+                if (auto failure = SyncFolder(folder)) batchFailures.push_back(std::move(*failure));
             lock.lock();
             synced = upTo;
             for (std::string& failure : batchFailures) failures.push_back(std::move(failure));
@@ -127,7 +150,8 @@ private:
     std::mutex mutex;
     std::condition_variable work;
     std::condition_variable caughtUp;
-    std::set<std::filesystem::path> files;
+    std::map<std::filesystem::path, int> files;  // newest written file per path, open
+    std::vector<int> closing;                    // replaced or superseded files, open
     std::set<std::filesystem::path> folders;
     uint64_t requested = 0;
     uint64_t synced = 0;
@@ -165,17 +189,16 @@ void NrbfFile::WriteBytes(const std::filesystem::path& path, const std::vector<u
         }
         written += static_cast<std::size_t>(count);
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        FailWrite(path, fmt::format("cannot write '{}'", temp.string()), error);
-    }
+    // The file being replaced stays open for the flusher, which frees it off the frame thread.
+    const int replaced = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
+        if (replaced >= 0) ::close(replaced);
+        ::close(fd);
         ::unlink(temp.c_str());
         FailWrite(path, fmt::format("cannot replace it with '{}'", temp.string()), error);
     }
-    Flusher::Get().Request(path, true);
+    Flusher::Get().Request(path, fd, replaced);
 }
 
 std::optional<NrbfValue> NrbfFile::Read(const std::filesystem::path& path) {
@@ -208,11 +231,14 @@ std::optional<NrbfValue> NrbfFile::Read(const std::filesystem::path& path) {
 
 bool NrbfFile::Remove(const std::filesystem::path& path) {
     ReportEarlierFailures();
+    const int removed = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // freed by the flusher
     if (::unlink(path.c_str()) != 0) {
-        if (errno == ENOENT) return false;
-        throw StorageError(fmt::format("Cannot delete '{}': {}", path.string(), Reason(errno)));
+        const int error = errno;
+        if (removed >= 0) ::close(removed);
+        if (error == ENOENT) return false;
+        throw StorageError(fmt::format("Cannot delete '{}': {}", path.string(), Reason(error)));
     }
-    Flusher::Get().Request(path, false);
+    Flusher::Get().Request(path, -1, removed);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-/// The save store: one file per key in the data folder (<data>/<key>.dat), each holding one value
-/// (a 32-bit or 64-bit integer, or a list of integers, strings or booleans). Every operation is
-/// static and needs no instance; a save replaces the file all at once and is seen by the next load.
-/// Failures to read, write or decode a file propagate to the caller; a missing file is the default.
+// The save store: one file per key in the data folder (<data>/<key>.dat), each holding one value
+// (a 32-bit or 64-bit integer, or a list of integers, strings or booleans). Every operation is
+// static and needs no instance; a save replaces the file all at once and is seen by the next load.
+// Failures to read, write or decode a file propagate to the caller; a missing file is the default.
 
 #include "game/core/SceneSingleton.h"
 

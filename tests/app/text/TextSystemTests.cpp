@@ -38,7 +38,7 @@ struct InkBox {
     int pixels = 0;
 };
 
-InkBox FindInk(const engine::Image& image) {
+InkBox FindInk(const engine::Bitmap& image) {
     InkBox box;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -87,7 +87,7 @@ TEST_F(TextSystemTest, EachScriptIsDrawnWithItsOwnGlyphsInsideTheMeasuredBox) {
         EXPECT_GT(layout.width, 40.0f);
         EXPECT_EQ(layout.height, layout.lineHeight);
 
-        const engine::Image image = app::RenderTextImage(text, row.text, style, {20, 30, 80, 255}, {}, Padding);
+        const engine::Bitmap image = app::RenderTextImage(text, row.text, style, {20, 30, 80, 255}, {}, Padding);
         const InkBox ink = FindInk(image);
         EXPECT_GT(ink.pixels, 200);
         EXPECT_GE(ink.left, Padding);
@@ -249,7 +249,7 @@ TEST_F(TextSystemTest, UnknownFamilyUsesTheDefaultAndIsReportedOnce) {
 TEST_F(TextSystemTest, ThreeScriptsShareOneTestImage) {
     const std::string lines[] = {"Build the cottage", "Построй домик", "สร้างบ้านหลังเล็ก"};
     const std::string families[] = {"Default", "Default", "Thai"};
-    engine::Image image = engine::Image::Filled(480, 180, {255, 255, 255, 255});
+    engine::Bitmap image = engine::Bitmap::Filled(480, 180, {255, 255, 255, 255});
     for (int i = 0; i < 3; ++i) {
         const app::TextLayout layout = text.Layout(lines[i], {.family = families[i], .pixelSize = 36});
         app::DrawText(image, layout, text.atlas(), 10, 10 + 56 * i, {30, 40, 90, 255});

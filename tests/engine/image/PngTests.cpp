@@ -10,7 +10,7 @@
 
 namespace {
 
-using engine::Image;
+using engine::Bitmap;
 using engine::Rgba8;
 
 // Written by a separate encoder (zlib by hand): 3x2 RGBA, rows top first:
@@ -46,7 +46,7 @@ protected:
 TEST_F(PngTest, ReadsPixelsTopRowFirstAsRgba) {
     const engine::PngReadResult rgba = engine::LoadPng(WriteFile("rgba.png", RgbaGolden));
     ASSERT_TRUE(rgba.image) << rgba.error;
-    const Image& a = *rgba.image;
+    const Bitmap& a = *rgba.image;
     ASSERT_EQ(a.width, 3);
     ASSERT_EQ(a.height, 2);
     EXPECT_EQ(a.At(0, 0), (Rgba8{255, 0, 0, 255}));
@@ -63,7 +63,7 @@ TEST_F(PngTest, ReadsPixelsTopRowFirstAsRgba) {
 }
 
 TEST_F(PngTest, SavedImageReadsBackIdentically) {
-    Image image = Image::Filled(5, 3, {12, 34, 56, 255});
+    Bitmap image = Bitmap::Filled(5, 3, {12, 34, 56, 255});
     image.Set(4, 2, {255, 128, 0, 7});
     image.Set(0, 1, {0, 0, 0, 0});
     const std::filesystem::path path = folder / "shot.png";
@@ -107,17 +107,17 @@ TEST_F(PngTest, BadFilesAreReportedWithNameAndReason) {
 }
 
 TEST_F(PngTest, UnwritableTargetsAndBadImagesAreRefused) {
-    Image mismatched = Image::Filled(4, 4, {1, 2, 3, 4});
+    Bitmap mismatched = Bitmap::Filled(4, 4, {1, 2, 3, 4});
     mismatched.pixels.pop_back();
     struct Row {
         std::string what;
         std::filesystem::path path;
-        Image image;
+        Bitmap image;
         std::string reason;
     };
     const std::vector<Row> rows = {
-        {"missing folder", folder / "no" / "such" / "shot.png", Image::Filled(2, 2, {}), "No such file"},
-        {"empty image", folder / "empty.png", Image{}, "0x0"},
+        {"missing folder", folder / "no" / "such" / "shot.png", Bitmap::Filled(2, 2, {}), "No such file"},
+        {"empty image", folder / "empty.png", Bitmap{}, "0x0"},
         {"short pixel buffer", folder / "short.png", mismatched, "4x4 with 63 bytes"},
     };
     for (const Row& row : rows) {

@@ -1,5 +1,5 @@
 #pragma once
-// Image: a picture in memory, RGBA with 8 bits per channel. Rows run from the top of the picture
+// Bitmap: a picture in memory, RGBA with 8 bits per channel. Rows run from the top of the picture
 // down and pixels from left to right, so (0, 0) is the top-left corner, the order PNG files use.
 // Screenshots, text checks and textures hold their pixels in one.
 
@@ -15,11 +15,11 @@ struct Rgba8 {
     friend bool operator==(const Rgba8&, const Rgba8&) = default;
 };
 
-struct Image {
+struct Bitmap {
     static constexpr int Channels = 4;
 
     /// An image of the given size with every pixel set to colour.
-    static Image Filled(int width, int height, Rgba8 colour);
+    static Bitmap Filled(int width, int height, Rgba8 colour);
 
     /// True when the pixel buffer holds exactly width * height pixels and both are positive.
     bool IsValid() const;

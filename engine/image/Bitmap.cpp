@@ -1,23 +1,23 @@
-#include "engine/image/Image.h"
+#include "engine/image/Bitmap.h"
 
 #include "engine/core/Assert.h"
 
 namespace engine {
 namespace {
-bool Inside(const Image& image, int x, int y) {
+bool Inside(const Bitmap& image, int x, int y) {
     const bool inside = x >= 0 && y >= 0 && x < image.width && y < image.height && image.IsValid();
-    ENGINE_ASSERT(inside, "Image: pixel outside the image");
+    ENGINE_ASSERT(inside, "Bitmap: pixel outside the image");
     return inside;
 }
 
-std::size_t Offset(const Image& image, int x, int y) {
+std::size_t Offset(const Bitmap& image, int x, int y) {
     return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
-           Image::Channels;
+           Bitmap::Channels;
 }
 }  // namespace
 
-Image Image::Filled(int width, int height, Rgba8 colour) {
-    Image image;
+Bitmap Bitmap::Filled(int width, int height, Rgba8 colour) {
+    Bitmap image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;
@@ -31,18 +31,18 @@ Image Image::Filled(int width, int height, Rgba8 colour) {
     return image;
 }
 
-bool Image::IsValid() const {
+bool Bitmap::IsValid() const {
     if (width <= 0 || height <= 0) return false;
     return pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels;
 }
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 Bitmap::At(int x, int y) const {
     if (!Inside(*this, x, y)) return {};
     const std::size_t i = Offset(*this, x, y);
     return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
 }
 
-void Image::Set(int x, int y, Rgba8 colour) {
+void Bitmap::Set(int x, int y, Rgba8 colour) {
     if (!Inside(*this, x, y)) return;
     const std::size_t i = Offset(*this, x, y);
     pixels[i] = colour.r;
