@@ -63,7 +63,7 @@ struct GlRenderBackend::Programs {
         GLint viewProjection = -1, texture = -1, eye = -1, viewForward = -1, orthographic = -1;
         GLint keyDirection = -1, keyColor = -1, skyAmbient = -1, groundAmbient = -1;
         GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointAxis = -1;
-        GLint footprint = -1, contact = -1;
+        GLint groundShade = -1, shadeArea = -1, contact = -1;
 
         void Locate() {
             ShaderProgram& p = *program;
@@ -80,13 +80,18 @@ struct GlRenderBackend::Programs {
             pointPosition = p.Uniform("uPointPosition");
             pointColor = p.Uniform("uPointColor");
             pointAxis = p.Uniform("uPointAxis");
-            footprint = p.Uniform("uFootprint");
+            groundShade = p.Uniform("uGroundShade");
+            shadeArea = p.Uniform("uShadeArea");
             contact = p.Uniform("uContact");
         }
     };
     std::array<SurfaceProgram, 2> surfaces;  // by Surface
     std::unique_ptr<ShaderProgram> sky;
     GLint skyTop = -1, skyHorizon = -1;
+    std::unique_ptr<ShaderProgram> coverage;
+    GLint coverageViewProjection = -1;
+    std::unique_ptr<ShaderProgram> blur;
+    GLint blurSource = -1, blurStep = -1;
 };
 
 struct GlRenderBackend::Instance {
@@ -131,6 +136,15 @@ GlRenderBackend::Creation GlRenderBackend::Create(Look look) {
     p.sky = std::move(sky.program);
     p.skyTop = p.sky->Uniform("uTop");
     p.skyHorizon = p.sky->Uniform("uHorizon");
+    ShaderBuild coverage = ShaderProgram::Build("ground coverage", shaders::SurfaceVertex, shaders::CoverageFragment);
+    if (!coverage.program) return {nullptr, coverage.error};
+    p.coverage = std::move(coverage.program);
+    p.coverageViewProjection = p.coverage->Uniform("uViewProjection");
+    ShaderBuild blur = ShaderProgram::Build("ground blur", shaders::BlurVertex, shaders::BlurFragment);
+    if (!blur.program) return {nullptr, blur.error};
+    p.blur = std::move(blur.program);
+    p.blurSource = p.blur->Uniform("uSource");
+    p.blurStep = p.blur->Uniform("uStep");
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &backend->whiteTexture);
@@ -376,22 +390,13 @@ LightSetup LightsFor(const engine::CameraView& view, int layer, const Look& look
     return setup;
 }
 
-struct Footprint {
-    bool found = false;
-    engine::Vec2 min{std::numeric_limits<float>::max()};
-    engine::Vec2 max{std::numeric_limits<float>::lowest()};
-    float ground = std::numeric_limits<float>::max();
-};
-
-void AddToFootprint(const engine::DrawItem& item, Footprint& footprint) {
-    if (item.shadowCasting == engine::ShadowCasting::Off) return;
-    const engine::Bounds world = item.mesh->bounds().Transformed(item.world);
-    const engine::Vec3 low = world.min(), high = world.max();
-    if (world.size.y < FlatRatio * std::max(world.size.x, world.size.z)) return;
-    footprint.found = true;
-    footprint.min = glm::min(footprint.min, engine::Vec2(low.x, low.z));
-    footprint.max = glm::max(footprint.max, engine::Vec2(high.x, high.z));
-    footprint.ground = std::min(footprint.ground, low.y);
+/// Whether the item stands on the ground and shades it: opaque, casting shadows and not itself
+/// a floor, lawn or slab (those receive the shade).
+bool ShadesGround(const engine::DrawItem& item, engine::Bounds& world) {
+    if (item.shadowCasting == engine::ShadowCasting::Off || !engine::RenderQueue::IsOpaque(item.queue)) return false;
+    if (item.mesh == nullptr || item.material == nullptr) return false;
+    world = item.mesh->bounds().Transformed(item.world);
+    return world.size.y >= FlatRatio * std::max(world.size.x, world.size.z);
 }
 
 }  // namespace
@@ -472,23 +477,132 @@ void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
     }
 }
 
+// --- Ground shade ---
+
+bool GlRenderBackend::DrawGroundShade(const engine::CameraView& view) {
+    // What stands on the ground, drawn from straight above as white on black into a small
+    // picture that the blur then softens; the lit shader darkens the ground by it.
+    std::vector<Instance>& casters = shade.instances;
+    std::vector<std::pair<const engine::Mesh*, std::size_t>>& shapes = shade.shapes;
+    casters.clear();
+    shapes.clear();
+    engine::Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    float ground = std::numeric_limits<float>::max();
+    std::vector<std::size_t>& picked = shade.picked;
+    picked.clear();
+    for (std::size_t i = 0; i < view.items.size(); ++i) {
+        const engine::DrawItem& item = view.items[i];
+        engine::Bounds world;
+        if (!ShadesGround(item, world) || item.subMesh >= item.mesh->subMeshCount()) continue;
+        low = glm::min(low, engine::Vec2(world.min().x, world.min().z));
+        high = glm::max(high, engine::Vec2(world.max().x, world.max().z));
+        ground = std::min(ground, world.min().y);
+        picked.push_back(i);
+    }
+    if (picked.empty()) return false;
+    std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(view.items[a].mesh, view.items[a].subMesh) < std::tie(view.items[b].mesh, view.items[b].subMesh);
+    });
+    for (std::size_t i : picked) {
+        Instance instance{};
+        std::copy_n(glm::value_ptr(view.items[i].world), 16, instance.model);
+        casters.push_back(instance);
+        shapes.emplace_back(view.items[i].mesh, view.items[i].subMesh);
+    }
+
+    // The shaded area: what stands on the ground with room around it for the blur.
+    const engine::Vec2 extent = high - low;
+    const float margin = 0.25f * std::max(extent.x, extent.y) + 1.0f;
+    shade.corner = low - engine::Vec2(margin);
+    shade.size = extent + engine::Vec2(2 * margin);
+    shade.ground = ground;
+
+    shade.coverage.Resize(GroundShadePixels, GroundShadePixels);
+    shade.blurred.Resize(GroundShadePixels, GroundShadePixels);
+    shade.coverage.Bind();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    engine::Mat4 topDown(0.0f);
+    topDown[0][0] = 2.0f / shade.size.x;
+    topDown[3][0] = -1.0f - 2.0f * shade.corner.x / shade.size.x;
+    topDown[2][1] = 2.0f / shade.size.y;
+    topDown[3][1] = -1.0f - 2.0f * shade.corner.y / shade.size.y;
+    topDown[3][3] = 1.0f;
+    programs->coverage->Use();
+    glUniformMatrix4fv(programs->coverageViewProjection, 1, GL_FALSE, glm::value_ptr(topDown));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casters.size() * sizeof(Instance)), casters.data(),
+                 GL_STREAM_DRAW);
+    for (std::size_t start = 0; start < casters.size();) {
+        std::size_t end = start;
+        while (end < casters.size() && shapes[end] == shapes[start]) ++end;
+        DrawInstanced(*shapes[start].first, shapes[start].second, start, end - start);
+        start = end;
+    }
+
+    // Blur across into the second picture, then down, back into the first.
+    programs->blur->Use();
+    glUniform1i(programs->blurSource, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(emptyVertexArray);
+    const float texel = 1.5f / static_cast<float>(GroundShadePixels);  // taps a texel and a half apart
+    shade.blurred.Bind();
+    glBindTexture(GL_TEXTURE_2D, shade.coverage.colorTexture());
+    glUniform2f(programs->blurStep, texel, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    shade.coverage.Bind();
+    glBindTexture(GL_TEXTURE_2D, shade.blurred.colorTexture());
+    glUniform2f(programs->blurStep, 0, texel);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    current.drawCalls += 2;
+    return true;
+}
+
+void GlRenderBackend::DrawInstanced(const engine::Mesh& mesh, std::size_t subMesh, std::size_t firstInstance,
+                                    std::size_t instanceCount) {
+    const GpuMesh& gpu = meshes.Get(mesh);  // may bind the mesh's own buffers while uploading it
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = firstInstance * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint location = shaders::InstanceAttribute::ModelColumn0 + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glEnableVertexAttribArray(shaders::InstanceAttribute::Color);
+    glVertexAttribPointer(shaders::InstanceAttribute::Color, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(shaders::InstanceAttribute::Color, 1);
+    glEnableVertexAttribArray(shaders::InstanceAttribute::Emission);
+    glVertexAttribPointer(shaders::InstanceAttribute::Emission, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
+    glVertexAttribDivisor(shaders::InstanceAttribute::Emission, 1);
+
+    const engine::SubMesh& range = mesh.subMeshes()[subMesh];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(range.indexStart) * 4),
+                            static_cast<GLsizei>(instanceCount));
+    ++current.drawCalls;
+    current.triangles += static_cast<long long>(range.indexCount / 3) * static_cast<long long>(instanceCount);
+}
+
 void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
     if (batches.empty()) return;
+
+    // The contact shade belongs to cameras that paint a whole scene onto the screen.
+    const bool shaded = view.target == nullptr && IsOpaqueClear(view) && look.contactShade > 0 && DrawGroundShade(view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
-
-    // The contact shade belongs to cameras that paint a whole scene onto the screen.
-    Footprint footprint;
-    if (view.target == nullptr && IsOpaqueClear(view) && look.contactShade > 0) {
-        for (const engine::DrawItem& item : view.items) {
-            if (item.mesh == nullptr || item.material == nullptr) continue;
-            if (!engine::RenderQueue::IsOpaque(item.queue)) continue;
-            AddToFootprint(item, footprint);
-        }
-    }
-    const engine::Vec2 extent = footprint.max - footprint.min;
-    const float reach = footprint.found ? 0.35f * std::max(extent.x, extent.y) + 0.6f : 1.0f;
+    const FrameTarget& screenOrTarget = view.target == nullptr ? screenTarget : TargetOf(*view.target);
+    screenOrTarget.Bind();
 
     const engine::Mat4 viewProjection = view.projection * view.view;
     glEnable(GL_DEPTH_TEST);
@@ -497,6 +611,8 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
     glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shaded ? shade.coverage.colorTexture() : whiteTexture);
     glActiveTexture(GL_TEXTURE0);
 
     std::array<bool, 2> prepared{false, false};
@@ -524,8 +640,9 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
                 glUniform1i(sp.orthographic, view.orthographic ? 1 : 0);
                 glUniform3fv(sp.skyAmbient, 1, glm::value_ptr(Rgb(look.skyAmbient)));
                 glUniform3fv(sp.groundAmbient, 1, glm::value_ptr(Rgb(look.groundAmbient)));
-                glUniform4f(sp.footprint, footprint.min.x, footprint.min.y, footprint.max.x, footprint.max.y);
-                glUniform3f(sp.contact, footprint.ground, footprint.found ? look.contactShade : 0.0f, reach);
+                glUniform1i(sp.groundShade, 1);
+                glUniform4f(sp.shadeArea, shade.corner.x, shade.corner.y, 1.0f / shade.size.x, 1.0f / shade.size.y);
+                glUniform2f(sp.contact, shade.ground, shaded ? look.contactShade : 0.0f);
             }
         }
         if (batch.surface == Surface::Lit && activeLights != batch.lightSet) {
@@ -562,33 +679,7 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
             mirrored = batch.flipped;
         }
 
-        const GpuMesh& gpu = meshes.Get(*batch.mesh);
-        glBindVertexArray(gpu.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const auto stride = static_cast<GLsizei>(sizeof(Instance));
-        const std::size_t base = batch.firstInstance * sizeof(Instance);
-        for (GLuint column = 0; column < 4; ++column) {
-            const GLuint location = shaders::InstanceAttribute::ModelColumn0 + column;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
-            glVertexAttribDivisor(location, 1);
-        }
-        glEnableVertexAttribArray(shaders::InstanceAttribute::Color);
-        glVertexAttribPointer(shaders::InstanceAttribute::Color, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(Instance, color)));
-        glVertexAttribDivisor(shaders::InstanceAttribute::Color, 1);
-        glEnableVertexAttribArray(shaders::InstanceAttribute::Emission);
-        glVertexAttribPointer(shaders::InstanceAttribute::Emission, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
-        glVertexAttribDivisor(shaders::InstanceAttribute::Emission, 1);
-
-        const engine::SubMesh& range = batch.mesh->subMeshes()[batch.subMesh];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(range.indexStart) * 4),
-                                static_cast<GLsizei>(batch.instanceCount));
-        ++current.drawCalls;
-        current.triangles += static_cast<long long>(range.indexCount / 3) * static_cast<long long>(batch.instanceCount);
+        DrawInstanced(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instanceCount);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -44,13 +44,13 @@ struct FrameStats {
 struct Look {
     engine::Color skyTop{0.749f, 0.890f, 0.961f, 1};      // #BFE3F5
     engine::Color skyHorizon{1.000f, 0.957f, 0.878f, 1};  // #FFF4E0
-    engine::Color skyAmbient{0.62f, 0.68f, 0.74f, 1};
-    engine::Color groundAmbient{0.50f, 0.45f, 0.40f, 1};
+    engine::Color skyAmbient{0.70f, 0.74f, 0.80f, 1};
+    engine::Color groundAmbient{0.56f, 0.52f, 0.48f, 1};
     /// Used when no directional light reaches a layer: warm, from the upper left in front of the
     /// camera (camera space: x right, y up, z forward).
-    engine::Color keyColor{0.56f, 0.50f, 0.42f, 1};
-    engine::Vec3 keyFromCamera{-0.55f, 0.75f, -0.45f};
-    float contactShade = 0.30f;  // darkening of the ground right by the building, 0..1
+    engine::Color keyColor{0.50f, 0.44f, 0.36f, 1};
+    engine::Vec3 keyFromCamera{-0.30f, 0.65f, -0.70f};
+    float contactShade = 0.40f;  // darkening of the ground right by the building, 0..1
 };
 
 /// Something drawn over the scene once a frame (the interface), onto the bound screen target.
@@ -109,6 +109,11 @@ private:
     void Clear(const engine::CameraView& view);
     void BuildBatches(const engine::CameraView& view);
     void DrawBatches(const engine::CameraView& view);
+    /// The ground shade of the view, finished in shade.coverage; false when nothing shades the ground.
+    bool DrawGroundShade(const engine::CameraView& view);
+    /// One instanced draw of a sub-mesh; the instances are in the bound instance buffer.
+    void DrawInstanced(const engine::Mesh& mesh, std::size_t subMesh, std::size_t firstInstance,
+                       std::size_t instanceCount);
     void DrawOverlayOnce();
     void ReleaseFreed();
 
@@ -125,6 +130,17 @@ private:
     std::vector<Batch> itemLooks;  // per drawn item, before merging
     std::vector<const engine::DrawItem*> itemSources;
     std::vector<std::size_t> order;
+    static constexpr int GroundShadePixels = 128;
+    struct GroundShade {
+        FrameTarget coverage;  // what stands on the ground; blurred at the end
+        FrameTarget blurred;   // half-way through the blur
+        engine::Vec2 corner{0.0f};  // x and z of the shaded area's corner
+        engine::Vec2 size{1.0f};
+        float ground = 0;
+        std::vector<Instance> instances;
+        std::vector<std::pair<const engine::Mesh*, std::size_t>> shapes;
+        std::vector<std::size_t> picked;
+    } shade;
 
     OverlayPass* overlay = nullptr;
     std::function<void(const FrameTarget&)> presenter;

@@ -58,17 +58,17 @@ uniform int uPointCount;
 uniform vec4 uPointPosition[4];  // xyz position, w range
 uniform vec4 uPointColor[4];     // rgb colour times intensity, w spot cosine (-2 for a point light)
 uniform vec4 uPointAxis[4];      // xyz spot direction
-uniform vec4 uFootprint;      // x min, z min, x max, z max of the building on the ground
-uniform vec3 uContact;        // ground height, strength (0: none), reach
+uniform sampler2D uGroundShade;  // blurred top view of what stands on the ground
+uniform vec4 uShadeArea;      // x and z of the view's corner, 1 / its width and depth
+uniform vec2 uContact;        // ground height, strength (0: none)
 out vec4 outColor;
 
+// Ground faces (up-facing, no higher than the foot of what stands on them) darken under and
+// around the building, softly, as in the shade of a bright overcast sky.
 float ContactShade(vec3 n) {
     if (uContact.y <= 0.0 || n.y < 0.5 || vWorld.y > uContact.x + 0.06) return 1.0;
-    vec2 outside = max(max(uFootprint.xy - vWorld.xz, vWorld.xz - uFootprint.zw), vec2(0.0));
-    float d = length(outside);
-    float soft = 1.0 - smoothstep(0.0, uContact.z, d);
-    float tight = 1.0 - smoothstep(0.0, uContact.z * 0.3, d);
-    return 1.0 - uContact.y * (0.65 * soft * soft + 0.35 * tight);
+    vec2 at = (vWorld.xz - uShadeArea.xy) * uShadeArea.zw;
+    return 1.0 - uContact.y * texture(uGroundShade, at).r;
 }
 
 void main() {
@@ -93,6 +93,13 @@ void main() {
 }
 )";
 
+inline constexpr std::string_view CoverageFragment = R"(
+out vec4 outColor;
+void main() {
+    outColor = vec4(1.0);
+}
+)";
+
 inline constexpr std::string_view UnlitFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
@@ -112,6 +119,32 @@ void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vHeight = corner.y * 0.5 + 0.5;
     gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// One direction of a separable blur over the ground shade.
+inline constexpr std::string_view BlurVertex = R"(
+out vec2 vAt;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vAt = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view BlurFragment = R"(
+in vec2 vAt;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel along the blur
+out vec4 outColor;
+void main() {
+    const float weights[7] = float[7](0.1553, 0.1442, 0.1155, 0.0798, 0.0476, 0.0244, 0.0108);
+    float sum = texture(uSource, vAt).r * weights[0];
+    for (int i = 1; i < 7; ++i) {
+        sum += texture(uSource, vAt + uStep * float(i)).r * weights[i];
+        sum += texture(uSource, vAt - uStep * float(i)).r * weights[i];
+    }
+    outColor = vec4(sum, sum, sum, 1.0);
 }
 )";
 

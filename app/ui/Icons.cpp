@@ -65,7 +65,7 @@ float Union(float a, float b) { return std::min(a, b); }
 float Cut(float shape, float hole) { return std::max(shape, -hole); }
 
 struct Canvas {
-    engine::Image image;
+    engine::Bitmap image;
     int size;
 
     /// Paints the shape over what is there, its edge smoothed over one pixel.
@@ -210,8 +210,8 @@ std::string_view IconName(Icon icon) {
 
 bool IsColoured(Icon icon) { return icon == Icon::Coin || icon == Icon::Diamond; }
 
-engine::Image DrawIcon(Icon icon, int sizePixels) {
-    Canvas canvas{engine::Image::Filled(sizePixels, sizePixels, {255, 255, 255, 0}), sizePixels};
+engine::Bitmap DrawIcon(Icon icon, int sizePixels) {
+    Canvas canvas{engine::Bitmap::Filled(sizePixels, sizePixels, {255, 255, 255, 0}), sizePixels};
     switch (icon) {
         case Icon::Back: DrawBack(canvas); break;
         case Icon::Zoom: DrawZoom(canvas); break;

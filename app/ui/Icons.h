@@ -4,7 +4,7 @@
 // smooth at any cell size. Plain icons are white, to be tinted by the element's colour; the coin
 // and the diamond carry their own colours.
 
-#include "engine/image/Image.h"
+#include "engine/image/Bitmap.h"
 
 #include <string_view>
 
@@ -18,6 +18,6 @@ std::string_view IconName(Icon icon);
 /// Whether the icon has colours of its own (the element's colour still multiplies them).
 bool IsColoured(Icon icon);
 /// The icon in a sizePixels x sizePixels picture on a transparent background.
-engine::Image DrawIcon(Icon icon, int sizePixels);
+engine::Bitmap DrawIcon(Icon icon, int sizePixels);
 
 }  // namespace app

@@ -32,7 +32,7 @@ SpriteSheet SpriteSheet::Standard(int iconPixels) {
     atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height) * 4, 0);
     for (int i = 0; i < count; ++i) {
         const auto icon = static_cast<Icon>(i);
-        const engine::Image picture = DrawIcon(icon, iconPixels);
+        const engine::Bitmap picture = DrawIcon(icon, iconPixels);
         const int left = i * cell + margin;
         for (int y = 0; y < iconPixels; ++y) {
             const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * iconPixels * 4;

@@ -205,10 +205,10 @@ void Build(engine::Scene& scene) {
     rig.localRotation = glm::quat(glm::radians(Vec3(28, 35, 0)));
     Node& eye = rig.CreateChild("Main Camera");
     eye.tag = std::string(engine::Camera::MainCameraTag);
-    eye.localPosition = Vec3(0, -1.2f, -30);
+    eye.localPosition = Vec3(0, -1.6f, -30);
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.orthographic = true;
-    camera.orthographicSize = 6.2f;
+    camera.orthographicSize = 7.0f;
     camera.clearFlags = engine::CameraClear::Skybox;
     camera.cullingMask = engine::AllLayers & ~engine::LayerBit(DemoScene::TrayLayer) & ~engine::LayerBit(engine::LayerTable::UI);
     camera.farClipPlane = 100;

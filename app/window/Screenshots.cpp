@@ -16,8 +16,8 @@ constexpr std::string_view HeadlessLine = "screenshot: {0} not written: nothing 
 
 }  // namespace
 
-engine::Image ToImage(const engine::PixelBuffer& pixels, bool opaque) {
-    engine::Image image;
+engine::Bitmap ToImage(const engine::PixelBuffer& pixels, bool opaque) {
+    engine::Bitmap image;
     image.width = pixels.width;
     image.height = pixels.height;
     const std::size_t row = static_cast<std::size_t>(pixels.width) * 4;

@@ -4,7 +4,7 @@
 // the frame the line is reached in has been drawn). Without a renderer that draws (headless runs)
 // the script line is accepted and says in the log that it wrote nothing.
 
-#include "engine/image/Image.h"
+#include "engine/image/Bitmap.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderBackend.h"
 
@@ -16,7 +16,7 @@
 namespace app {
 
 /// The picture with its rows turned top-down, as PNG files keep them; opaque when `opaque`.
-engine::Image ToImage(const engine::PixelBuffer& pixels, bool opaque);
+engine::Bitmap ToImage(const engine::PixelBuffer& pixels, bool opaque);
 /// Writes the back-end's screen picture to path (creating its folder); an error text on failure.
 [[nodiscard]] std::optional<std::string> SaveScreenshot(engine::RenderBackend& backend,
                                                         const std::filesystem::path& path);
