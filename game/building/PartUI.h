@@ -1,0 +1,53 @@
+#pragma once
+// PartUI: the button of one tray tab. It labels the tab, watches the tab's thumbnails and, once
+// every one of them is placed, marks the tab finished, tells the tray (OnCompletePart), releases
+// the locked thumbnail attached to it and reports the step.
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class MoveObject;
+
+class PartUI : public engine::Component {
+public:
+    static constexpr std::string_view StepCompleteLine = "{0}/step_complete: {1}";
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Binds the tab to its content row and shows `name` as its label; the finished mark is hidden.
+    void Init(engine::Node& content, const std::string& name);
+    /// OnPutObjectComplete: finishes the tab once all of its thumbnails are placed.
+    void OnChangeValue();
+    /// True when every thumbnail of the tab is placed (also when it has none). Gathers them on the
+    /// first call; once true the tab stops listening, so it finishes once.
+    bool IsCompletePart();
+
+    // Scene configuration
+    engine::Handle<engine::Node> mask;        // finished mark over the button
+    engine::Handle<engine::Text> text;        // the tab's label
+
+    engine::Handle<engine::Node> _content;
+    std::function<void()> unLock;  // releases the locked thumbnail attached to this tab
+    std::optional<std::vector<engine::Handle<MoveObject>>> objects;
+
+private:
+    void Finish();
+    int TabNumber() const;
+    bool listening = false;
+};
+
+}  // namespace game
