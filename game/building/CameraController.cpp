@@ -1,0 +1,6 @@
+#include "game/building/CameraController.h"
+
+namespace game {
+
+void CameraController::OnUpdate() {}
+}  // namespace game

@@ -1,0 +1,6 @@
+#include "game/building/CameraSwipe.h"
+
+namespace game {
+
+void CameraSwipe::OnUpdate() {}
+}  // namespace game

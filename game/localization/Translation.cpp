@@ -1,0 +1,6 @@
+#include "game/localization/Translation.h"
+
+namespace game {
+
+std::string Translation::Get(std::string_view, std::optional<std::string_view> fallback) { return fallback ? std::string(*fallback) : std::string(); }
+}  // namespace game
