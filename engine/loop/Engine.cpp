@@ -62,8 +62,8 @@ void Engine::SetPaused(bool value) {
     }
 }
 
-void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
-    audioBackend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> replacement) {
+    audioBackend = replacement ? std::move(replacement) : std::make_unique<NullAudioBackend>();
 }
 
 void Engine::Quit() {

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+class CloneMap;
 class Material;
 class Node;
 class Renderer;
@@ -32,6 +34,11 @@ class ObjectID : public engine::Component {
 public:
     /// Tag of the ghost's fade-in animation.
     static constexpr std::string_view TipTweenTag = "Tip";
+    static constexpr float TipDistance = 10.0f;  // towards the viewer of the default view
+    static constexpr float TipPitch = 30.0f;
+    static constexpr float TipYaw = -45.0f;
+    static constexpr float TipAlpha = 0.5f;
+    static constexpr float TipFadeSeconds = 0.5f;
 
     /// Takes the generator's fade material and the renderer on the part's own node (an empty mesh
     /// renderer is added when there is none).
@@ -52,8 +59,10 @@ public:
     void FadeModel(engine::Node& model);
     /// Destroys the ghost, if there is one.
     void HidenTip();
-    /// A field-by-field copy; references are shared.
-    ObjectID ShallowCopy() const;
+    /// A field-by-field copy added to `onto`; references are shared.
+    ObjectID& ShallowCopy(engine::Node& onto) const;
+    engine::Component* CloneInto(engine::Node& target) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
     // Authored values
     int32_t iD = 0;

@@ -19,8 +19,8 @@ public:
     /// An active instance of the type's template, with no parent; the caller places it.
     /// engine::InvalidOperation when the table has no template of that type.
     engine::Node& Spawn(ObjectType type);
-    /// Hides the instance and keeps it for the next Spawn of its template.
-    void Return(engine::Node& instance);
+    /// Hides an instance; the next Spawn of its template shows it again instead of cloning.
+    static void Return(engine::Node& spawnedNode);
 
     // Scene configuration
     ObjectTable objectTable;
@@ -30,8 +30,7 @@ private:
         engine::Handle<engine::Node> prefab;
         engine::Handle<engine::Node> instance;
     };
-    std::vector<Pooled> idle;
-    std::vector<Pooled> lent;
+    std::vector<Pooled> spawned;
 };
 
 }  // namespace game

@@ -2,5 +2,10 @@
 
 namespace game {
 
-std::optional<ObjectData> ObjectTable::GetData(ObjectType) const { return std::nullopt; }
+std::optional<ObjectData> ObjectTable::GetData(ObjectType type) const {
+    for (const ObjectData& entry : data)
+        if (entry.type == type) return entry;
+    return std::nullopt;
+}
+
 }  // namespace game

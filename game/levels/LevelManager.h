@@ -3,18 +3,32 @@
 // loads, holds the world being played and its mode, loads the building's level scene with the
 // shared level interface "Main Scene" on top, counts plays and reports level starts and finishes.
 
+#include "engine/loop/Routine.h"
 #include "game/core/SceneSingleton.h"
 #include "game/levels/World.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace game {
+
+/// Analytics events of the level start and the first completion; both carry "level".
+struct LevelEventName {
+    static constexpr std::string_view LevelStart = "level_start";
+    static constexpr std::string_view LevelComplete = "level_complete";
+    static constexpr std::string_view LevelParam = "level";
+    static constexpr std::string_view Win = "win";
+};
 
 class LevelManager : public SceneSingleton<LevelManager> {
 public:
     static constexpr std::string_view MainScene = "Main Scene";
+    static constexpr std::string_view RecordLine = "**********{0} : {1} \n";
+    static constexpr std::string_view LevelStartLine = "level_start: {0}";
+    static constexpr std::string_view LevelCompleteLine = "level_complete: {0}";
 
     /// A second manager destroys its own node; the first keeps its node across scene loads.
     void OnCreate() override;
@@ -53,7 +67,10 @@ public:
     bool isDebug = true;  // level reports also write a detailed record to the developer log
 
 private:
-    std::string Record(int difficult) const;
+    using RecordEntries = std::vector<std::pair<std::string, std::string>>;
+    RecordEntries Record(int difficult) const;
+    static void LogRecord(const RecordEntries& entries);
+    engine::Routine SwitchScene(std::string scene);
 };
 
 }  // namespace game

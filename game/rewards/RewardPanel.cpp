@@ -3,4 +3,5 @@
 namespace game {
 
 void RewardPanel::SkipLevel() { skipLevel = true; }
+
 }  // namespace game
