@@ -74,12 +74,17 @@ public:
     std::optional<std::vector<int32_t>> objectUnlocked;
 
 private:
+    void LoadPlacedParts();
+    void CreateTabsAndThumbnails();
+    void ShowPreview();
     void Generator(engine::Node& target, float size);
     void Add(engine::Node& t, float size);
     void SplitHouse();
     void InitObjectID();
     void ResetRotation();
     bool IsPlaced(int32_t id) const;
+
+    bool preview = false;  // a menu background: nothing of the puzzle runs
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ public:
     static constexpr std::string_view NodeName = "CountDown";
 
     /// A new root node "CountDown" with a countdown of `time`, started when playNow.
-    static Countdown& Create(engine::TimeSpan time, bool playNow, bool autoKill);
+    static Countdown& Create(engine::TimeSpan time, bool playNow, bool destroyWhenDone);
 
     void OnUpdate() override;
 
