@@ -4,10 +4,12 @@
 // declares the building complete, keeps the best time and reports the level's start and finish.
 
 #include "engine/core/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/storage/DateTime.h"
 #include "engine/ui/ScreenTransition.h"
 #include "engine/ui/Text.h"
 #include "game/core/SceneSingleton.h"
+#include "game/levels/IChallenge.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@
 #include <vector>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Node;
 class ScrollRect;
 class Toggle;
@@ -23,9 +25,11 @@ class Toggle;
 
 namespace game {
 
+class MoveObject;
+class ObjectID;
 class UIManager;
 
-class Inventory : public SceneSingleton<Inventory> {
+class Inventory : public SceneSingleton<Inventory>, public IChallenge {
 public:
     /// After the generator, whose start step creates the tabs and thumbnails this one counts.
     static constexpr int ExecutionOrder = -50;
@@ -68,7 +72,7 @@ public:
     /// OnCompletePart: moves to the next unfinished tab, or completes the building.
     void AutoChangePartUi();
     /// The challenge clock ran out.
-    void TimeOut();
+    void TimeOut() override;
     /// Clears the hint shown in the tray.
     void HidenTip();
 
@@ -82,7 +86,7 @@ public:
     engine::Handle<engine::Node> toggle;  // tab button template, the tab bar's first child, inactive
     engine::Handle<UIManager> uiManager;
     engine::Handle<engine::ScreenTransition> transition;
-    std::shared_ptr<engine::AudioClip> putSound;  // shared with the sound manager that plays it
+    std::shared_ptr<const engine::AudioClip> putSound;  // shared with the sound manager that plays it
 
     engine::Handle<engine::ScrollRect> nowRect;
     engine::Handle<engine::Node> nowScroll;
@@ -100,14 +104,15 @@ public:
     int toggleIndex = 0;
     int max = 0;
     // Hint state
-    engine::Handle<engine::Node> currentTip;
-    engine::Handle<engine::Node> currentTipUi;
+    engine::Handle<ObjectID> currentTip;
+    engine::Handle<MoveObject> currentTipUi;
     bool autoFill = false;
 
 private:
     std::string Path() const;
     void Act(bool skip);
-    void ShowBestAfterFrame(int best);
+    engine::Routine ShowBestAfterFrame(int best);
+    engine::Node* ContentRow(engine::Node& scrollView) const;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <functional>
@@ -110,10 +111,15 @@ private:
     bool HoverCounts(const ObjectID& spot) const;
     void Place(ObjectID& spot, bool withDefaultEase);
     void Arrive(engine::Handle<ObjectID> spot);
+    /// Saves the placement, hides the copy and plays the build effect at the spot.
+    void SaveAndFinish(ObjectID& spot);
     std::vector<engine::RaycastHit> CastFromCopy() const;
     void SetScrolling(bool on) const;
     void SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then);
     std::vector<engine::Renderer*> GlowRenderers() const;
+
+    bool scrolling = false;    // the press was classified as a sideways scroll of the tray
+    engine::Tween sizeTween;   // the thumbnail's running resize
 };
 
 }  // namespace game

@@ -28,8 +28,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Binds the tab to its content row and shows `name` as its label; the finished mark is hidden.
-    void Init(engine::Node& content, const std::string& name);
+    /// Binds the tab to its content row and shows `label` on the button; the finished mark is hidden.
+    void Init(engine::Node& content, const std::string& label);
     /// OnPutObjectComplete: finishes the tab once all of its thumbnails are placed.
     void OnChangeValue();
     /// True when every thumbnail of the tab is placed (also when it has none). Gathers them on the
@@ -46,6 +46,9 @@ public:
 
 private:
     void Finish();
+    bool IsCompleteAlready() const;
+    void StopListening();
+    /// The tab's 1-based position among the active tab buttons.
     int TabNumber() const;
     bool listening = false;
 };
