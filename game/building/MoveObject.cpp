@@ -70,6 +70,15 @@ Direction CurrentFacing() {
 
 // --- Building the thumbnail ---
 
+engine::Component* MoveObject::CloneInto(engine::Node& targetNode) const {
+    MoveObject& copy = targetNode.AddComponent<MoveObject>();
+    copy.mask = mask;
+    copy.color = color;
+    return &copy;
+}
+
+void MoveObject::RemapReferences(const engine::CloneMap& map) { mask = map.Map(mask); }
+
 void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollView, bool locked, PartUI* p) {
     if (p != nullptr) {
         p->unLock = [self = engine::Handle<MoveObject>(this)] {

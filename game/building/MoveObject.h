@@ -59,6 +59,8 @@ public:
 
     /// Builds the thumbnail of part t; called by the tray right after cloning the template.
     void Init(engine::Node& t, float size, engine::ScrollRect* scrollView, bool locked, PartUI* p);
+    engine::Component* CloneInto(engine::Node& targetNode) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnUpdate() override;
 

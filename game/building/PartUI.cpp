@@ -1,6 +1,7 @@
 #include "game/building/PartUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Toggle.h"
 #include "game/building/MoveObject.h"
@@ -17,6 +18,18 @@ constexpr std::string_view StepCompleteEvent = "step_complete";
 constexpr std::string_view LevelParam = "level";
 constexpr std::string_view StepParam = "step";
 }  // namespace
+
+engine::Component* PartUI::CloneInto(engine::Node& targetNode) const {
+    PartUI& copy = targetNode.AddComponent<PartUI>();
+    copy.mask = mask;
+    copy.text = text;
+    return &copy;
+}
+
+void PartUI::RemapReferences(const engine::CloneMap& map) {
+    mask = map.Map(mask);
+    text = map.Map(text);
+}
 
 void PartUI::OnEnable() {
     // A finished tab stays quiet, also when it is shown again.

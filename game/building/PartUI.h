@@ -25,6 +25,8 @@ class PartUI : public engine::Component {
 public:
     static constexpr std::string_view StepCompleteLine = "{0}/step_complete: {1}";
 
+    engine::Component* CloneInto(engine::Node& targetNode) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
     void OnEnable() override;
     void OnDisable() override;
 

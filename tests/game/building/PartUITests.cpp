@@ -1,0 +1,1 @@
+#include "game/building/PartUI.h"
