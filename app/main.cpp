@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
+#include "app/HeadlessPlay.h"
 #include "game/building/BuildingModel.h"
 
 #include <cstdio>
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
         std::printf("%s: ok\n", options.checkBuilding.string().c_str());
         return 0;
     }
+    if (options.playsLevel()) return app::RunHeadlessPlay(options);
     return app::RunHeadlessDemo(options);
 }
