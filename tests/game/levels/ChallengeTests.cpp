@@ -38,6 +38,7 @@ protected:
 
 TEST_F(ChallengeTest, CountdownRunsOnTheWallClockAndGivesPausesBack) {
     game::Countdown& clock = game::Countdown::Create(TimeSpan(0, 0, 10), /*playNow*/ true, /*autoKill*/ true);
+    const engine::Handle<game::Countdown> alive(clock);
     int expired = 0;
     clock.OnComplete.Add(&expired, [&expired] { ++expired; });
     world.StepSeconds(4.0);
@@ -50,7 +51,7 @@ TEST_F(ChallengeTest, CountdownRunsOnTheWallClockAndGivesPausesBack) {
     EXPECT_EQ(expired, 0);
     world.StepSeconds(1.1);
     EXPECT_EQ(expired, 1);
-    EXPECT_FALSE(clock.isPlay);
+    EXPECT_FALSE(alive) << "a self-removing clock goes at the end of the frame it ran out in";
     world.Step(2);
     EXPECT_EQ(engine::SceneManager::FindNode("CountDown"), nullptr) << "a self-removing clock is gone";
 }
