@@ -27,12 +27,20 @@ bool ParseNumber(const std::string& text, T& value) {
 
 std::string Usage() {
     return "usage: velmora [--headless] [--data-dir DIR] [--frames N] [--fixed-dt SECONDS]\n"
+           "       velmora --headless [--data-dir DIR] (--world ID | --building FILE) [--script FILE]\n"
+           "               [--print-state] [--pref KEY=INTEGER]... [--fixed-dt SECONDS]\n"
            "       velmora --check-building FILE\n"
            "  --headless        run without a window (the only mode so far)\n"
            "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
            "  --frames N        frames to run headless (default 5)\n"
            "  --fixed-dt S      frame time of each headless frame in seconds (default 1/60)\n"
-           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
+           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n"
+           "  --world ID        play the catalogue's world ID\n"
+           "  --building FILE   play a building model with no world\n"
+           "  --script FILE     input script to play (docs/headless-play.md); without one the run ends once\n"
+           "                    the level has started and run its first frames\n"
+           "  --print-state     print the level's state as one JSON line at the end\n"
+           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -57,6 +65,25 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
+            out.framesGiven = true;
+        } else if (arg == "--world") {
+            if (!value(text) || text.empty()) return "--world needs a world identifier";
+            out.world = text;
+        } else if (arg == "--building") {
+            if (!value(text) || text.empty()) return "--building needs a building file";
+            out.building = text;
+        } else if (arg == "--script") {
+            if (!value(text) || text.empty()) return "--script needs a script file";
+            out.script = text;
+        } else if (arg == "--print-state") {
+            out.printState = true;
+        } else if (arg == "--pref") {
+            if (!value(text)) return "--pref needs KEY=INTEGER";
+            const std::size_t equals = text.find('=');
+            int number = 0;
+            if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
+                return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
+            out.prefs.emplace_back(text.substr(0, equals), number);
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);
@@ -64,6 +91,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             return fmt::format("unknown option '{}'", arg);
         }
     }
+    if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
+    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty();
+    if (levelOptions && !out.playsLevel()) return "--script, --print-state and --pref need --world or --building";
+    if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
     return std::nullopt;
 }
 

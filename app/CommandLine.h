@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -15,6 +16,15 @@ struct CommandLine {
     int frames = 5;
     double fixedDt = 1.0 / 60.0;
     std::filesystem::path checkBuilding;  // validate this building model and exit
+    // Playing a level headless
+    std::string world;                 // a world of the catalogue, by iD
+    std::filesystem::path building;    // a building model opened with no world
+    std::filesystem::path script;      // input script; without one the run ends once the level has started
+    bool printState = false;           // print the level's state as one JSON line at the end
+    std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
+    bool framesGiven = false;
+
+    bool playsLevel() const { return !world.empty() || !building.empty(); }
 };
 
 /// Parses the arguments after the program name; an error text for a bad one.

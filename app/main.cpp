@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
+#include "app/HeadlessPlay.h"
 #include "app/WindowOptions.h"
 #include "app/window/WindowApp.h"
 #include "game/building/BuildingModel.h"
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen) return app::RunOnScreen(options, window);
     if (window.mode == app::DisplayMode::Auto) std::fputs(app::NoDisplayMessage.data(), stdout);
+    if (options.playsLevel()) return app::RunHeadlessPlay(options);
     return app::RunHeadlessDemo(options);
 }

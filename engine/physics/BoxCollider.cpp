@@ -46,3 +46,14 @@ void BoxCollider::SetSize(const Vec3& localSize) {
 void BoxCollider::OnCreate() { FitOnce(); }
 
 }  // namespace engine
+
+namespace engine {
+
+Component* BoxCollider::CloneInto(Node& target) const {
+    BoxCollider& copy = target.AddComponent<BoxCollider>();
+    copy.SetCenter(center());
+    copy.SetSize(size());
+    return &copy;
+}
+
+}  // namespace engine

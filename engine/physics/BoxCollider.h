@@ -25,6 +25,7 @@ public:
     void SetSize(const Vec3& localSize);
 
     void OnCreate() override;
+    Component* CloneInto(Node& target) const override;
 
 private:
     friend class ComponentRegistry<BoxCollider>;

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleEffect.h"
 
 #include "engine/loop/Time.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -25,6 +26,14 @@ void ParticleEffect::OnUpdate() {
     if (!playing) return;
     playedSeconds += Time::deltaTime();
     if (!loop && playedSeconds >= duration) Stop();
+}
+
+Component* ParticleEffect::CloneInto(Node& target) const {
+    ParticleEffect& copy = target.AddComponent<ParticleEffect>();
+    copy.duration = duration;
+    copy.loop = loop;
+    copy.playOnAwake = playOnAwake;
+    return &copy;
 }
 
 }  // namespace engine

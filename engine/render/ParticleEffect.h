@@ -21,6 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+    Component* CloneInto(Node& target) const override;
 
     // Scene configuration
     float duration = 1.0f;  // seconds; a non-looping effect stops by itself after this long

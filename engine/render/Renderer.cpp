@@ -51,3 +51,21 @@ Bounds Renderer::bounds() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Renderer::CopyRendererTo(Renderer& copy) const {
+    copy.SetSharedMaterials(slots);
+    copy.shadowCasting = shadowCasting;
+    copy.receiveShadows = receiveShadows;
+    copy.SetSortingOrder(order);
+}
+
+Component* MeshRenderer::CloneInto(Node& target) const {
+    MeshRenderer& copy = target.AddComponent<MeshRenderer>();
+    CopyRendererTo(copy);
+    copy.mesh = mesh;
+    return &copy;
+}
+
+}  // namespace engine

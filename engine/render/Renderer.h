@@ -40,6 +40,9 @@ public:
     /// Same as SetSharedMaterials: the next materials() copies what is not already this renderer's.
     void SetMaterials(std::vector<std::shared_ptr<Material>> assets) { SetSharedMaterials(std::move(assets)); }
 
+    /// The renderer's own values onto a copy of it (materials shared with this one).
+    void CopyRendererTo(Renderer& copy) const;
+
     // --- Drawing ---
     ShadowCasting shadowCasting = ShadowCasting::On;
     bool receiveShadows = true;
@@ -67,6 +70,8 @@ private:
 
 class MeshRenderer final : public Renderer {
 public:
+    Component* CloneInto(Node& target) const override;
+
     const Mesh* drawnMesh() const override { return mesh.get(); }
 
     std::shared_ptr<Mesh> mesh;  // shared with every renderer showing the same geometry

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CloneMap;
 class Node;
 class Routine;
 class RoutineHandle;
@@ -42,6 +43,13 @@ public:
     int executionOrder() const { return order; }
     /// The component's type name, for log lines.
     std::string TypeName() const;
+
+    /// Copying for Clone: adds a component of the same type to `target` (not yet live) with this
+    /// one's configured values and returns it; references are copied as they are and remapped
+    /// later. nullptr: the type is not copied and the clone goes without it.
+    virtual Component* CloneInto(Node& /*target*/) const { return nullptr; }
+    /// Points references to objects inside the cloned subtree at their copies.
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
 
     /// Marks the component for removal at the end of the frame; it keeps working until then.
     void Destroy();

@@ -10,6 +10,7 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     void OnPointerClick(const PointerEvent& e) override;
+    Component* CloneInto(Node& target) const override;
 
     InterfaceEvent<> onClick;
 };

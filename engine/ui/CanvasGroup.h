@@ -10,6 +10,7 @@ namespace engine {
 class CanvasGroup final : public Component {
 public:
     void OnEnable() override;
+    Component* CloneInto(Node& target) const override;
     void OnDisable() override;
 
     // Scene configuration

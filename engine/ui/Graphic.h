@@ -19,6 +19,8 @@ public:
     void OnDisable() override;
 
     RectTransform& rectTransform() const;
+    /// The graphic's own values onto a copy of it.
+    void CopyGraphicTo(Graphic& copy) const;
     /// Fading changes only the alpha.
     void SetAlpha(float alpha) { color.a = alpha; }
 

@@ -29,6 +29,7 @@ enum class RowAlignment : int {
 class HorizontalRow : public Component {
 public:
     void OnEnable() override;
+    Component* CloneInto(Node& target) const override;
     void OnDisable() override;
 
     /// Lays the row out now.

@@ -15,6 +15,7 @@ public:
     float fillAmount() const { return fill; }
     /// Clamped to [0, 1]; only a Filled image shows it (1 = full).
     void SetFillAmount(float amount);
+    Component* CloneInto(Node& target) const override;
 
     // Scene configuration
     std::string sprite;  // sprite name; empty draws the colour alone

@@ -69,6 +69,8 @@ public:
             }
         }
     }
+    /// Takes over another event's scene-bound listeners (a cloned control keeps its wiring).
+    void CopyBoundListenersFrom(const InterfaceEvent& other) { bound = other.bound; }
     /// Clears the code-added listeners; scene-bound ones stay.
     void RemoveAllListeners() { added.clear(); }
 

@@ -9,6 +9,7 @@ namespace engine {
 class RectMask final : public Component {
 public:
     void OnEnable() override;
+    Component* CloneInto(Node& target) const override;
     void OnDisable() override;
 };
 

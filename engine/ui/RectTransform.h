@@ -38,6 +38,7 @@ public:
     static RectTransform* Find(const Node& node);
 
     void OnCreate() override;
+    Component* CloneInto(Node& target) const override;
 
     Vec2 anchorMin() const { return a0; }
     Vec2 anchorMax() const { return a1; }

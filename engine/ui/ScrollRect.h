@@ -50,6 +50,8 @@ public:
     Rect contentBounds();
 
     void OnEnable() override;
+    Component* CloneInto(Node& target) const override;
+    void RemapReferences(const CloneMap& map) override;
     void OnDisable() override;
     void OnLateUpdate() override;
     void OnInitializePotentialDrag(PointerEvent& e) override;

@@ -46,6 +46,7 @@ std::optional<Color> ParseMarkupColor(std::string_view value);
 
 class TextGraphic : public Graphic {
 public:
+    void CopyTextTo(TextGraphic& copy) const;
     /// The runs to draw; one plain run of the whole string when markup is off.
     std::vector<TextRun> Runs() const;
     /// The string as the player reads it, without markup.
@@ -59,8 +60,14 @@ public:
     bool markup = true;
 };
 
-class Text final : public TextGraphic {};
+class Text final : public TextGraphic {
+public:
+    Component* CloneInto(Node& target) const override;
+};
 
-class RichText final : public TextGraphic {};
+class RichText final : public TextGraphic {
+public:
+    Component* CloneInto(Node& target) const override;
+};
 
 }  // namespace engine

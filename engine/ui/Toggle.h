@@ -27,6 +27,8 @@ public:
     void SetGroup(ToggleGroup* newGroup);
 
     void OnEnable() override;
+    Component* CloneInto(Node& target) const override;
+    void RemapReferences(const CloneMap& map) override;
     void OnDisable() override;
     void OnPointerClick(const PointerEvent& e) override;
 

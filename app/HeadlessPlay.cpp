@@ -1,0 +1,131 @@
+#include "app/HeadlessPlay.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Prefs.h"
+#include "game/building/BuildingModel.h"
+#include "game/building/Inventory.h"
+#include "game/core/MyEvent.h"
+#include "game/levels/LevelManager.h"
+#include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/HeadlessPlay.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MainScene.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view BootScene = "Boot";
+constexpr std::string_view BuildingScenePrefix = "building:";
+constexpr int ScreenWidth = 1080;
+constexpr int ScreenHeight = 1920;
+constexpr int MaxLoadFrames = 600;
+constexpr int FirstFrames = 5;        // frames run after the level has started, without a script
+constexpr int MaxScriptFrames = 360'000;
+
+int Fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return code;
+}
+
+bool LevelStarted() {
+    const game::Inventory* tray = engine::SceneManager::FindAny<game::Inventory>();
+    return tray != nullptr && tray->hasStarted();
+}
+
+/// One frame of the fixed frame time; the wall clock moves with it.
+void Frame(engine::Engine& engine, engine::FixedClock& clock, double dt) {
+    clock.AdvanceSeconds(dt);
+    engine.RunFrame(dt);
+}
+
+}  // namespace
+
+int RunHeadlessPlay(const CommandLine& options) {
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
+    if (auto error = engine::EnsureDataFolder(dataDir)) return Fail(*error);
+
+    // Read everything that can be wrong before the level opens.
+    std::optional<game::BuildingModel> model;
+    if (!options.building.empty()) {
+        game::BuildingLoadResult loaded = game::LoadBuildingModel(options.building);
+        if (!loaded.problems.empty()) {
+            std::fprintf(stderr, "%s", game::FormatProblems(options.building, loaded.problems).c_str());
+            return Fail(fmt::format("cannot play {}: the building model has problems", options.building.string()));
+        }
+        model = std::move(loaded.model);
+    }
+
+    auto clockOwner = std::make_unique<engine::FixedClock>(engine::SystemClock().NowUtc());
+    engine::FixedClock& clock = *clockOwner;
+    engine::Engine engine({.dataDir = dataDir, .clock = std::move(clockOwner)});
+    engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+
+    engine::ScriptedInput* script = nullptr;
+    auto scriptText = std::make_unique<engine::ScriptedInput>();
+    if (!options.script.empty()) {
+        if (auto error = scriptText->AppendFile(options.script, game::PlayCommands())) return Fail(*error, 2);
+    }
+
+    game::MainScene::Register();
+    engine::SceneManager::Register(std::string(BootScene), [](engine::Scene&) {});
+    engine::SceneManager::LoadScene(std::string(BootScene));
+    Frame(engine, clock, options.fixedDt);
+    for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
+
+    if (!options.world.empty()) {
+        const std::filesystem::path content = game::FindContentFolder();
+        if (content.empty()) return Fail("cannot find the content folder (set VELMORA_CONTENT_DIR)");
+        const game::CatalogueScenesResult catalogue = game::RegisterCatalogueScenes(content);
+        const game::World* world = game::FindWorld(catalogue.worlds, options.world);
+        if (world == nullptr) return Fail(fmt::format("no world '{}' in the catalogue", options.world));
+        for (const std::string& problem : catalogue.problems)
+            if (problem.find(world->building) != std::string::npos && !world->building.empty())
+                return Fail(fmt::format("cannot play world '{}': {}", options.world, problem));
+        game::LevelManager* levels = game::LevelManager::Instance();
+        if (levels == nullptr) return Fail("the level manager could not be created");
+        levels->OpenScene(*world, true);
+    } else {
+        const std::string sceneName = std::string(BuildingScenePrefix) + model->name;
+        game::RegisterLevelScene(sceneName, *model);
+        game::MyEvent::ClearAll();
+        engine::SceneManager::LoadScene(sceneName);
+        engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
+    }
+
+    int frames = 0;
+    while (!LevelStarted()) {
+        if (++frames > MaxLoadFrames) return Fail("the level did not start");
+        Frame(engine, clock, options.fixedDt);
+    }
+
+    if (!options.script.empty()) {
+        script = scriptText.get();
+        engine.input().SetSource(std::move(scriptText));
+        frames = 0;
+        while (!script->finished()) {
+            if (++frames > MaxScriptFrames) return Fail("the script did not finish");
+            Frame(engine, clock, options.fixedDt);
+        }
+    } else {
+        const int extra = options.framesGiven ? options.frames : FirstFrames;
+        for (int i = 0; i < extra; ++i) Frame(engine, clock, options.fixedDt);
+    }
+
+    if (options.printState) std::printf("%s\n", game::ToJson(game::ReadPlayState()).c_str());
+    engine.Quit();
+    return 0;
+}
+
+}  // namespace app

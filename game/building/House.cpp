@@ -1,0 +1,5 @@
+#include "game/building/House.h"
+
+namespace game {
+
+}  // namespace game

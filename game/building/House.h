@@ -1,0 +1,37 @@
+#pragma once
+// House: the building record of a level scene, on the building model's node. It names the
+// sections in tab order (the last is the main section), the model being assembled and the
+// finished models, and carries the world's coin reward and description. HousePart is one section.
+
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+struct HousePart {
+    engine::Handle<engine::Node> part;  // the section's root; its direct children are its parts
+    float size = 1;                     // thumbnail scale factor; a split section's root gets it
+};
+
+class House : public engine::Component {
+public:
+    // Scene configuration
+    std::vector<HousePart> parts;
+    engine::Handle<engine::Node> building;   // the model being assembled
+    engine::Handle<engine::Node> built;      // the finished model, lit
+    engine::Handle<engine::Node> demoBuilt;  // the finished model before it is lit; may be empty
+
+    // Set from the world when the level opens
+    int32_t coin = 0;  // paid on completion; 0 when the building was completed before
+    std::string info;
+};
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#pragma once
+// MoveObject: one thumbnail of the parts tray. It holds a small 3D copy of its part at the part's
+// own orientation; a press that moves up lifts the copy out of the tray, the copy follows the
+// finger and glows over its spot, and a release over a spot that takes it flies it home. A sideways
+// press scrolls the tray instead. Hints place a part through AutoPut / OnPut.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/PointerEvents.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Node;
+class Renderer;
+class ScrollRect;
+struct RaycastHit;
+}  // namespace engine
+
+namespace game {
+
+class ObjectID;
+class PartUI;
+
+class MoveObject : public engine::Component, public engine::IPointerDownHandler {
+public:
+    static constexpr std::string_view RegisterLine = "Register";
+    static constexpr std::string_view UiObjectLayer = "UI Object";
+    static constexpr std::string_view ZoomModelTag = "ZoomModel";
+    static constexpr std::string_view LinearColorTag = "LinearColor";
+    static constexpr float DragThresholdPixels = 50.0f;
+    static constexpr float RestDepth = -500.0f;        // the copy's local z inside the thumbnail
+    static constexpr float RayLength = 100.0f;
+    static constexpr float FacingTolerance = 1e-10f;   // squared length of the right-axis difference
+    static constexpr float FlightSeconds = 0.25f;
+    static constexpr float ThumbnailSeconds = 0.5f;
+    static constexpr float ModelSeconds = 0.25f;
+    static constexpr float GlowSeconds = 0.5f;
+    static constexpr float GlowOffSeconds = 0.1f;
+    static constexpr float DepthAboveFinger = 5.0f;     // along the camera's forward axis
+    static constexpr float LiftAboveFinger = 3.0f;      // along the camera's up axis, times sizeOverScale
+    static constexpr float MinimumWidth = 200.0f;
+    static constexpr float WidthPerModelUnit = 1.5f;
+    static constexpr float LockOverlayHeight = 450.0f;
+    static constexpr int TrayRenderQueue = 3002;
+    static constexpr int FlyingSortingOrder = 90;
+    static constexpr int FlyingRenderQueue = 99999;
+    static constexpr float JumpHeight = 2.0f;
+    static constexpr float JumpSeconds = 0.5f;
+
+    /// Some thumbnail is handling a press; shared by every thumbnail.
+    static bool alreadyItem;
+    /// Forgets a press in progress; for the level loader and the test fixture.
+    static void ResetShared() { alreadyItem = false; }
+
+    /// Builds the thumbnail of part t; called by the tray right after cloning the template.
+    void Init(engine::Node& t, float size, engine::ScrollRect* scrollView, bool locked, PartUI* p);
+    engine::Component* CloneInto(engine::Node& targetNode) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnUpdate() override;
+
+    void Unlock();
+    bool IsLock() const { return isLock; }
+    void SetIsLock(bool value) { isLock = value; }
+
+    void LinearColor(bool loop);
+    void StopLinear();
+    void MaximumSize(bool quick);
+    void MinimumSize(std::function<void()> callback);
+    void MinimumModel();
+
+    bool CanAutoPut() const;
+    void AutoPut(std::function<void()> callback);
+    void AutoPut(std::function<void()> callback, bool forFun);
+    void OnPut(ObjectID& hit, std::function<void()> callback);
+
+    // Scene configuration
+    engine::Handle<engine::Node> mask;  // lock overlay
+    engine::Color color{0.67f, 0.67f, 0.67f, 1.0f};
+
+    engine::Handle<engine::ScrollRect> scroll;
+    engine::Vec3 oldPos{0.0f, 0.0f, RestDepth};
+    engine::Handle<engine::Node> target;
+    engine::Handle<engine::Renderer> render;
+    engine::Handle<ObjectID> objectId;
+    engine::Vec3 currentPos{0.0f};
+    bool canMove = false;
+    bool canChangeState = true;
+    float debugSize = 0;
+    bool isLock = false;
+    float originalX = 0;
+    float sizeDeltaY = 0;
+    bool isLinearing = false;
+    bool wasPut = false;
+    engine::Vec3 defualtScale{1.0f};
+    float sizeOverScale = 1.0f;
+
+private:
+    void DebugReadOut();
+    bool Classify(bool released);
+    void EndPress();
+    void FollowPointer();
+    void Hover();
+    void Drop();
+    /// The spot that takes the copy among the hits, or nullptr.
+    ObjectID* AcceptingSpot(const std::vector<engine::RaycastHit>& hits, bool& withDefaultEase) const;
+    bool FacingMatches(const engine::Node& spot) const;
+    bool HoverCounts(const ObjectID& spot) const;
+    void Place(ObjectID& spot, bool withDefaultEase);
+    void Arrive(engine::Handle<ObjectID> spot);
+    /// Saves the placement, hides the copy and plays the build effect at the spot.
+    void SaveAndFinish(ObjectID& spot);
+    std::vector<engine::RaycastHit> CastFromCopy() const;
+    void SetScrolling(bool on) const;
+    void SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then);
+    std::vector<engine::Renderer*> GlowRenderers() const;
+
+    bool scrolling = false;    // the press was classified as a sideways scroll of the tray
+    engine::Tween sizeTween;   // the thumbnail's running resize
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// LevelManager: carries the chosen world from the menu into a level and back. It survives scene
+// loads, holds the world being played and its mode, loads the building's level scene with the
+// shared level interface "Main Scene" on top, counts plays and reports level starts and finishes.
+
+#include "engine/loop/Routine.h"
+#include "game/core/SceneSingleton.h"
+#include "game/levels/World.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+/// Analytics events of the level start and the first completion; both carry "level".
+struct LevelEventName {
+    static constexpr std::string_view LevelStart = "level_start";
+    static constexpr std::string_view LevelComplete = "level_complete";
+    static constexpr std::string_view LevelParam = "level";
+    static constexpr std::string_view Win = "win";
+};
+
+class LevelManager : public SceneSingleton<LevelManager> {
+public:
+    static constexpr std::string_view MainScene = "Main Scene";
+    static constexpr std::string_view RecordLine = "**********{0} : {1} \n";
+    static constexpr std::string_view LevelStartLine = "level_start: {0}";
+    static constexpr std::string_view LevelCompleteLine = "level_complete: {0}";
+
+    /// A second manager destroys its own node; the first keeps its node across scene loads.
+    void OnCreate() override;
+
+    /// Opens a level: empties the build-event bus, copies the world and its mode, marks the world
+    /// as opened and loads its level scene (replacing everything) and "Main Scene" on top.
+    /// `opened` is true from the menu, false for a replay.
+    void OpenScene(const World& target, bool opened);
+    void ReloadLevel();
+    /// Sets `type` and the mode flags by the same rule as OpenScene.
+    void Init(LevelType levelType);
+    /// Switches to a scene by name ("Menu"), replacing everything.
+    void LoadAsyncToScene(const std::string& scene);
+
+    int GetCountPlay() const;
+    void SetCountPlay();
+
+    /// Level start report: play count, developer log record and the "level_start" event.
+    void ReportStartEvent(int difficult);
+    /// Level finish report; only the result "win" sends "level_complete".
+    void ReportFinishEvent(int difficult, const std::string& result, int seconds, int progress, int hints);
+
+    /// True while a world is being played or was played last (a scene opened directly has none).
+    bool hasWorld() const { return !world.iD.empty(); }
+
+    // State
+    std::string mainScene{MainScene};
+    bool success = false;  // opened from the menu rather than replayed
+    bool isPreview = false;
+    LevelType type = LevelType::None;
+    bool isChallenge = false;
+    bool isBigMap = false;
+    int32_t totalLevelDone = 0;
+    int32_t menuIndex = 2;
+    World world;
+    bool isDebug = true;  // level reports also write a detailed record to the developer log
+
+private:
+    using RecordEntries = std::vector<std::pair<std::string, std::string>>;
+    RecordEntries Record(int difficult) const;
+    static void LogRecord(const RecordEntries& entries);
+    engine::Routine SwitchScene(std::string scene);
+};
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/rewards/RewardPanel.h"
+
+namespace game {
+
+void RewardPanel::SkipLevel() { skipLevel = true; }
+
+}  // namespace game

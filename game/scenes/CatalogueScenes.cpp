@@ -1,0 +1,69 @@
+#include "game/scenes/CatalogueScenes.h"
+
+#include "game/building/BuildingModel.h"
+#include "game/scenes/LevelScene.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view ContentSetting = "VELMORA_CONTENT_DIR";
+constexpr std::string_view CatalogueFile = "catalogue.json";
+constexpr std::string_view BuildingsFolder = "buildings";
+
+bool HoldsCatalogue(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(folder / CatalogueFile, ignored);
+}
+
+/// A building file is named by its bare file name inside the buildings folder.
+bool IsPlainFileName(const std::string& name) {
+    const std::filesystem::path p(name);
+    return !name.empty() && p.filename() == p && name != "." && name != "..";
+}
+
+}  // namespace
+
+std::filesystem::path FindContentFolder() {
+    if (const char* setting = std::getenv(std::string(ContentSetting).c_str()); setting && *setting)
+        return std::filesystem::path(setting);
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
+    if (failed) return {};
+    for (; !folder.empty(); folder = folder.parent_path()) {
+        if (HoldsCatalogue(folder / "content")) return folder / "content";
+        if (folder == folder.root_path()) break;
+    }
+    return {};
+}
+
+CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& contentFolder) {
+    CatalogueScenesResult result;
+    CatalogueLoadResult catalogue = LoadCatalogue(contentFolder / CatalogueFile);
+    result.problems = std::move(catalogue.problems);
+    for (const World& world : catalogue.worlds) {
+        if (world.scene.empty() || world.building.empty()) continue;  // not a building of ours
+        if (!IsPlainFileName(world.building)) {
+            result.problems.push_back(fmt::format("{0}: world \"{1}\": building \"{2}\" must be a file name in {3}/",
+                                                  (contentFolder / CatalogueFile).string(), world.iD, world.building,
+                                                  BuildingsFolder));
+            continue;
+        }
+        const std::filesystem::path file = contentFolder / BuildingsFolder / world.building;
+        BuildingLoadResult building = LoadBuildingModel(file);
+        if (!building.model) {
+            result.problems.push_back(FormatProblems(file, building.problems));
+            continue;
+        }
+        RegisterLevelScene(world.scene, std::move(*building.model));
+    }
+    result.worlds = std::move(catalogue.worlds);
+    return result;
+}
+
+}  // namespace game

@@ -1,0 +1,252 @@
+#include "game/scenes/HeadlessPlay.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/building/HouseController.h"
+#include "game/building/HouseGenerator.h"
+#include "game/building/Inventory.h"
+#include "game/building/MoveObject.h"
+#include "game/building/ObjectID.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view NoThumbnailLine = "drag-part {0}: part {0} has no thumbnail in the tray";
+constexpr std::string_view NoTabLine = "tab {0}: the tray has {1} tabs";
+constexpr int LiftFrames = 3;
+constexpr int DragFrames = 12;
+constexpr float LiftPixels = 80.0f;
+constexpr int MaxTurns = 4;
+constexpr int MaxScrolls = 6;
+constexpr int ScrollFrames = 8;
+constexpr int SettleFrames = 40;
+constexpr float SwipePixels = 200.0f;
+constexpr int SwipeFrames = 5;
+constexpr double LandingSeconds = 0.35;  // a little more than the part's flight
+
+Inventory* FindTray() { return engine::SceneManager::FindAny<Inventory>(); }
+// The generator hides its own node while another section is shown, so it is reached through its instance.
+HouseGenerator* FindGenerator() { return HouseGenerator::Instance(); }
+
+MoveObject* FindThumbnail(int partId) {
+    Inventory* tray = FindTray();
+    if (tray == nullptr) return nullptr;
+    for (const engine::Handle<engine::Node>& list : tray->parents) {
+        if (!list) continue;
+        for (MoveObject* thumbnail : list->GetComponentsInChildren<MoveObject>(true))
+            if (thumbnail->objectId && thumbnail->objectId->iD == partId && !thumbnail->wasPut) return thumbnail;
+    }
+    return nullptr;
+}
+
+/// The 1-based tab whose list holds the thumbnail.
+int TabOf(const MoveObject& thumbnail) {
+    const Inventory* tray = FindTray();
+    for (std::size_t i = 0; tray && i < tray->parents.size(); ++i)
+        for (const engine::Node* n = &thumbnail.node(); n != nullptr; n = n->parent())
+            if (n == tray->parents[i].Get()) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+ObjectID* FindSpot(int partId) {
+    HouseGenerator* generator = FindGenerator();
+    if (generator == nullptr) return nullptr;
+    for (const engine::Handle<ObjectID>& identity : generator->ids)
+        if (identity && identity->iD == partId) return identity.Get();
+    return nullptr;
+}
+
+engine::Vec2 CentreOnScreen(engine::Node& element) {
+    const engine::RectTransform& rect = engine::RectTransform::Of(element);
+    return rect.LocalToScreen(rect.rect().center());
+}
+
+int SelectedTab() {
+    const Inventory* tray = FindTray();
+    if (tray == nullptr) return 0;
+    for (std::size_t i = 0; i < tray->_toggles.size(); ++i)
+        if (tray->_toggles[i] && tray->_toggles[i]->isOn()) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+/// Yaw in degrees of a right axis (cos y, 0, -sin y).
+float YawOfRight(const engine::Vec3& right) { return glm::degrees(std::atan2(-right.z, right.x)); }
+
+/// Quarter turns (positive: finger to the left) that bring the spot to the copy's facing.
+int TurnsNeeded(const MoveObject& thumbnail, const ObjectID& spot) {
+    const ObjectID* identity = thumbnail.objectId.Get();
+    const engine::Node* copy = thumbnail.target.Get();
+    if (identity == nullptr || copy == nullptr || identity->allDirection) return 0;
+    float delta = YawOfRight(copy->right()) - YawOfRight(spot.node().right());
+    delta = std::fmod(delta + 540.0f, 360.0f) - 180.0f;  // (-180, 180]
+    const int turns = static_cast<int>(std::lround(delta / 90.0f));
+    if (identity->oppositeDirection && std::abs(turns) == 2) return 0;
+    return turns;
+}
+
+bool TurnSettled() {
+    const HouseController* control = HouseController::Instance();
+    return control == nullptr || (control->finishRotate && control->isDone);
+}
+
+void AddTap(engine::ScriptedInput& script, engine::Vec2 point) {
+    script.Press(0, point);
+    script.Release(0);
+}
+
+void AddSwipe(engine::ScriptedInput& script, bool left) {
+    const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) * 0.5f,
+                              static_cast<float>(engine::Screen::height()) * 0.5f);
+    const engine::Vec2 end = centre + engine::Vec2(left ? -SwipePixels : SwipePixels, 0.0f);
+    script.Swipe(0, centre, end, SwipeFrames);
+    script.WaitUntil(TurnSettled);
+}
+
+bool InsideViewport(const MoveObject& thumbnail, engine::Vec2 point) {
+    const engine::ScrollRect* list = thumbnail.scroll.Get();
+    return list == nullptr || list->viewRect().ContainsScreenPoint(point);
+}
+
+void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput& script);
+
+/// Scrolls the tray sideways like a player until the thumbnail is in view.
+void ScrollIntoView(int partId, int turnsDone, int scrollsDone, MoveObject& thumbnail, engine::Vec2 point,
+                    engine::ScriptedInput& script) {
+    const engine::ScrollRect* list = thumbnail.scroll.Get();
+    const engine::RectTransform& view = list->viewRect();
+    const engine::Vec2 middle = view.LocalToScreen(view.rect().center());
+    const float reach = view.rect().width() * 0.35f * (view.LocalToScreen({1, 0}).x - view.LocalToScreen({0, 0}).x);
+    const float shift = std::clamp(middle.x - point.x, -reach, reach);
+    script.Press(0, middle);
+    script.MoveTo(0, middle + engine::Vec2(shift * 0.25f, 0), 2);
+    script.MoveTo(0, middle + engine::Vec2(shift, 0), ScrollFrames);
+    script.Release(0);
+    script.WaitFrames(SettleFrames);
+    script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone, scrollsDone + 1, s); });
+}
+
+void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput& script) {
+    MoveObject* thumbnail = FindThumbnail(partId);
+    ObjectID* spot = FindSpot(partId);
+    if (thumbnail == nullptr || spot == nullptr) {
+        engine::Log::Error(fmt::format(NoThumbnailLine, partId));
+        return;
+    }
+    const int tab = TabOf(*thumbnail);
+    if (tab != 0 && tab != SelectedTab()) {
+        const Inventory* tray = FindTray();
+        AddTap(script, CentreOnScreen(tray->_toggles[static_cast<std::size_t>(tab - 1)]->node()));
+        script.WaitFrames(2);
+        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone, scrollsDone, s); });
+        return;
+    }
+    const int turns = TurnsNeeded(*thumbnail, *spot);
+    if (turns != 0 && turnsDone < MaxTurns) {
+        AddSwipe(script, turns > 0);
+        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone + 1, scrollsDone, s); });
+        return;
+    }
+    const engine::Vec2 from = CentreOnScreen(thumbnail->node());
+    if (!InsideViewport(*thumbnail, from) && scrollsDone < MaxScrolls) {
+        ScrollIntoView(partId, turnsDone, scrollsDone, *thumbnail, from, script);
+        return;
+    }
+    const engine::Vec2 to = SpotPoint(partId).value_or(from);
+    script.Press(0, from);
+    script.MoveTo(0, from + engine::Vec2(0, LiftPixels), LiftFrames);
+    script.MoveTo(0, to, DragFrames);
+    script.Release(0);
+    script.WaitSeconds(LandingSeconds);
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> ThumbnailPoint(int partId) {
+    MoveObject* thumbnail = FindThumbnail(partId);
+    if (thumbnail == nullptr) return std::nullopt;
+    return CentreOnScreen(thumbnail->node());
+}
+
+std::optional<engine::Vec2> SpotPoint(int partId) {
+    const ObjectID* spot = FindSpot(partId);
+    const engine::Camera* camera = engine::Camera::main();
+    if (spot == nullptr || camera == nullptr) return std::nullopt;
+    const engine::Node& node = spot->node();
+    const auto* box = node.GetComponent<engine::BoxCollider>();
+    const engine::Vec3 centre = box ? node.TransformPoint(box->center()) : node.position();
+    // The dragged copy rides above the finger; the finger goes that much below the spot.
+    const MoveObject* thumbnail = FindThumbnail(partId);
+    const float lift = (thumbnail ? thumbnail->sizeOverScale : 1.0f) * MoveObject::LiftAboveFinger;
+    const engine::Vec3 screen = camera->WorldToScreenPoint(centre - lift * camera->node().up());
+    return engine::Vec2(screen.x, screen.y);
+}
+
+PlayState ReadPlayState() {
+    PlayState state;
+    if (const HouseGenerator* generator = FindGenerator()) {
+        for (const engine::Handle<ObjectID>& identity : generator->ids)
+            if (identity) state.ids.push_back(identity->iD);
+        if (generator->objectUnlocked) state.placed.assign(generator->objectUnlocked->begin(), generator->objectUnlocked->end());
+    }
+    if (const Inventory* tray = FindTray()) {
+        if (tray->amount) state.counter = tray->amount->text;
+        state.complete = tray->isComplete;
+    }
+    state.tab = SelectedTab();
+    if (const HouseController* control = HouseController::Instance())
+        state.facing = static_cast<int>(control->currentDirection);
+    return state;
+}
+
+std::string ToJson(const PlayState& state) {
+    nlohmann::ordered_json json;
+    json["ids"] = state.ids;
+    json["placed"] = state.placed;
+    json["counter"] = state.counter;
+    json["tab"] = state.tab;
+    json["facing"] = state.facing;
+    json["complete"] = state.complete;
+    return json.dump();
+}
+
+engine::ScriptCommands PlayCommands() {
+    engine::ScriptCommands commands;
+    commands["drag-part"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        const std::optional<int> id = line.Integer(0);
+        if (!id || line.args.size() != 1) return "expected drag-part ID";
+        script.Call([partId = *id](engine::ScriptedInput& s) { DragStep(partId, 0, 0, s); });
+        return {};
+    };
+    commands["tab"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        const std::optional<int> number = line.Integer(0);
+        if (!number || *number < 1 || line.args.size() != 1) return "expected tab N (1 or more)";
+        script.Call([n = *number](engine::ScriptedInput& s) {
+            const Inventory* tray = FindTray();
+            const std::size_t count = tray ? tray->_toggles.size() : 0;
+            if (static_cast<std::size_t>(n) > count || !tray->_toggles[static_cast<std::size_t>(n - 1)]) {
+                engine::Log::Error(fmt::format(NoTabLine, n, count));
+                return;
+            }
+            AddTap(s, CentreOnScreen(tray->_toggles[static_cast<std::size_t>(n - 1)]->node()));
+            s.WaitFrames(2);
+        });
+        return {};
+    };
+    return commands;
+}
+
+}  // namespace game

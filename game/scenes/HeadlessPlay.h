@@ -1,0 +1,37 @@
+#pragma once
+// Playing a level without a screen: the script commands that play it the way a player would
+// (drag a part from the tray onto its spot, pick a tab) and the state a run prints at the end.
+
+#include "engine/input/ScriptedInput.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+/// What a player or the save file can see of the level being played.
+struct PlayState {
+    std::vector<int> ids;     // every part identifier, in discovery order
+    std::vector<int> placed;  // identifiers placed so far, as saved
+    std::string counter;      // the tray counter's text
+    int tab = 0;              // selected tab, 1-based; 0 without a tray
+    int facing = 0;           // the current turning control's facing, degrees
+    bool complete = false;
+};
+
+/// Reads the state of the level loaded in the current engine.
+PlayState ReadPlayState();
+/// One JSON line: {"ids":[...],"placed":[...],"counter":"3/10","tab":1,"facing":0,"complete":false}.
+std::string ToJson(const PlayState& state);
+
+/// The game's script commands: `drag-part ID` and `tab N`.
+engine::ScriptCommands PlayCommands();
+
+/// Screen point of a part's thumbnail and of the spot it is dropped on; empty when the part has
+/// no thumbnail in the tray (placed or unknown).
+std::optional<engine::Vec2> ThumbnailPoint(int partId);
+std::optional<engine::Vec2> SpotPoint(int partId);
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// "Main Scene": the level interface loaded on top of a building scene: the parts tray with its tab
+// bar, counter and templates, the top bar (back, zoom, restart), the level session, the screen
+// cover, and the camera that draws the tray's 3D copies over the building.
+
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+struct MainScene {
+    static constexpr std::string_view Name = "Main Scene";
+    static constexpr float ReferenceWidth = 1080.0f;
+    static constexpr float ReferenceHeight = 1920.0f;
+    static constexpr float TrayHeight = 430.0f;
+    static constexpr float TabBarHeight = 110.0f;
+    static constexpr float TopBarHeight = 160.0f;
+    static constexpr float ThumbnailHeight = 300.0f;
+    /// Draws the tray copies; above the level camera.
+    static constexpr float TrayCameraDepth = 10.0f;
+
+    /// Registers the scene under its name with the current engine's scene manager.
+    static void Register();
+    /// Builds the scene's nodes into `scene`.
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/services/AdManager.h"
+
+#include "engine/core/Log.h"
+
+#include <utility>
+
+namespace game {
+
+void AdManager::OnCreate() {
+    if (!CheckInstance()) return;
+    DontDestroyOnLoad();
+}
+
+bool AdManager::IsInterstitialReady(bool& canShow) const {
+    canShow = canShowInter;
+    return false;  // no advertisement network is present, so none is ever loaded
+}
+
+void AdManager::ShowInterstitialAd(InterstitialType, std::function<void()>, std::function<void()>,
+                                   std::function<void()>) {
+    bool canShow = false;
+    if (!IsInterstitialReady(canShow)) return;
+}
+
+void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {
+    StartRoutine(CheckInternet(std::move(callback)));
+}
+
+engine::Routine AdManager::CheckInternet(std::function<void(bool)> callback) {
+    // Without a web client there is nothing to reach: the check answers offline a frame later.
+    co_await engine::NextFrame{};
+    engine::Log::Info(CheckFailedLine);
+    if (callback) callback(false);
+}
+
+}  // namespace game

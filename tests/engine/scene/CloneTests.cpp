@@ -1,0 +1,108 @@
+#include "engine/scene/Clone.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Records its creation step and keeps a reference that a clone must remap.
+class Marker : public engine::Component {
+public:
+    engine::Component* CloneInto(engine::Node& target) const override {
+        Marker& copy = target.AddComponent<Marker>();
+        copy.inside = inside;
+        copy.outside = outside;
+        copy.createdBeforeCopy = true;
+        return &copy;
+    }
+    void RemapReferences(const engine::CloneMap& map) override { inside = map.Map(inside); }
+    void OnCreate() override { sawValuesAtCreation = createdBeforeCopy && inside; }
+
+    engine::Handle<engine::Node> inside;
+    engine::Handle<engine::Node> outside;
+    bool createdBeforeCopy = false;
+    bool sawValuesAtCreation = false;
+};
+
+class CloneTest : public testing::Test {
+protected:
+    CloneTest() {
+        engine::SceneManager::Register("Clones", [](engine::Scene&) {});
+        engine::SceneManager::LoadScene("Clones");
+        world.Step();
+    }
+    testing_support::TestWorld world;
+};
+
+TEST_F(CloneTest, CopiesSubtreeAndPointsInnerReferencesAtTheCopies) {
+    engine::Node& bar = engine::Node::Create("Bar");
+    engine::ToggleGroup& group = bar.AddComponent<engine::ToggleGroup>();
+    engine::Node& templ = bar.CreateChild("Tab");
+    templ.SetActive(false);
+    templ.layer = 7;
+    engine::RectTransform::Of(templ).SetSizeDelta({200, 90});
+    engine::Toggle& toggle = templ.AddComponent<engine::Toggle>();
+    toggle.SetGroup(&group);
+    engine::Node& label = templ.CreateChild("Label");
+    label.AddComponent<engine::Text>().text = "1";
+    engine::Node& row = templ.CreateChild("Row");
+    row.SetActive(false);
+    engine::ScrollRect& scroll = templ.AddComponent<engine::ScrollRect>();
+    scroll.content = &engine::RectTransform::Of(row);
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    Marker& marker = templ.AddComponent<Marker>();
+    marker.inside = &label;
+    marker.outside = &bar;
+
+    engine::Node& copy = engine::Clone(templ, &bar);
+
+    EXPECT_EQ(copy.name, "Tab(Clone)");
+    EXPECT_EQ(copy.parent(), &bar);
+    EXPECT_EQ(copy.siblingIndex(), 1u);
+    EXPECT_FALSE(copy.activeSelf()) << "keeps the template's own flag";
+    EXPECT_EQ(copy.layer, 7);
+    ASSERT_EQ(copy.childCount(), 2u);
+    EXPECT_FALSE(copy.GetChild(1).activeSelf());
+    EXPECT_EQ(engine::RectTransform::Of(copy).sizeDelta(), engine::Vec2(200, 90));
+    EXPECT_EQ(copy.GetChild(0).GetComponent<engine::Text>()->text, "1");
+    auto* scrollCopy = copy.GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scrollCopy, nullptr);
+    EXPECT_EQ(scrollCopy->content.Get(), engine::RectTransform::Find(copy.GetChild(1)));
+    EXPECT_FALSE(scrollCopy->vertical);
+    auto* markerCopy = copy.GetComponent<Marker>();
+    ASSERT_NE(markerCopy, nullptr);
+    EXPECT_EQ(markerCopy->inside.Get(), &copy.GetChild(0));
+    EXPECT_EQ(markerCopy->outside.Get(), &bar) << "references outside the subtree stay";
+    EXPECT_FALSE(markerCopy->sawValuesAtCreation) << "an inactive copy has not been created yet";
+
+    copy.SetActive(true);
+    EXPECT_TRUE(markerCopy->sawValuesAtCreation) << "creation sees the copied values";
+    EXPECT_EQ(copy.GetComponent<engine::Toggle>()->group(), &group);
+}
+
+TEST_F(CloneTest, RootCopyKeepsWorldPlacementAndBoxSize) {
+    engine::Node& parent = engine::Node::Create("Parent");
+    parent.localPosition = {10, 0, 0};
+    engine::Node& part = parent.CreateChild("Part");
+    part.localPosition = {1, 2, 3};
+    part.AddComponent<engine::BoxCollider>().SetSize({2, 4, 6});
+
+    engine::Node& copy = engine::Clone(part, nullptr);
+
+    EXPECT_EQ(copy.parent(), nullptr);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_NEAR(glm::distance(copy.position(), engine::Vec3(11, 2, 3)), 0.0f, 1e-5f);
+    ASSERT_NE(copy.GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<engine::BoxCollider>()->size(), engine::Vec3(2, 4, 6));
+}
+
+}  // namespace

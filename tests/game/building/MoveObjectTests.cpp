@@ -1,0 +1,149 @@
+#include "game/building/MoveObject.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/economy/SaveSystem.h"
+#include "tests/game/building/TrayLevel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::Direction;
+using testing::ElementsAre;
+using testing_support::TrayLevel;
+using testing_support::TrayPart;
+
+std::vector<int> Saved(TrayLevel& world) {
+    auto loaded = game::SaveSystem::Load<std::vector<int32_t>>(world.generator().path);
+    return loaded ? std::vector<int>(loaded->begin(), loaded->end()) : std::vector<int>{};
+}
+
+// The last part faces N, so the building shows facing N when play begins.
+std::vector<testing_support::TraySection> OneSection(std::vector<TrayPart> parts) {
+    parts.push_back(TrayPart{.id = 99, .direction = Direction::N});
+    return {{std::move(parts)}};
+}
+
+TEST(MoveObjectTest, ShortPressIsATapAndEqualSidesCountAsDrag) {
+    struct Row {
+        engine::Vec2 move;
+        bool drag;
+    };
+    for (const Row& r : {Row{{0, 50}, false}, Row{{50, 0}, false}, Row{{36, 36}, true}, Row{{60, 20}, false}}) {
+        SCOPED_TRACE(testing::Message() << r.move.x << "," << r.move.y);
+        TrayLevel world;
+        world.Open(OneSection({{.id = 1}}));
+        game::MoveObject& thumbnail = *world.Thumbnail(1);
+        const engine::Vec2 from = *game::ThumbnailPoint(1);
+        world.Touch().Press(0, from).MoveTo(0, from + r.move, 2);
+        world.Step(4);
+        EXPECT_EQ(!thumbnail.canChangeState && !thumbnail.scroll->horizontal, r.drag);
+        world.Touch().Release(0);
+        world.StepSeconds(0.6);
+        EXPECT_FALSE(thumbnail.wasPut);
+        EXPECT_FALSE(game::MoveObject::alreadyItem) << "the press has ended";
+        EXPECT_TRUE(thumbnail.scroll->horizontal) << "the tray scrolls again";
+        EXPECT_EQ(thumbnail.target->parent(), &thumbnail.node()) << "the copy is back in its thumbnail";
+        EXPECT_EQ(thumbnail.target->localPosition, thumbnail.oldPos);
+    }
+}
+
+TEST(MoveObjectTest, DropPlacesOnlyOnOwnSpotAtMatchingFacing) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1, .direction = Direction::W}, {.id = 2, .direction = Direction::N}}));
+    game::MoveObject& one = *world.Thumbnail(1);
+
+    world.DragTo(1, world.Spot(1));
+    EXPECT_FALSE(one.wasPut) << "the section faces N, the part W";
+    world.DragTo(2, world.Spot(1));
+    EXPECT_FALSE(world.Thumbnail(2)->wasPut) << "another part's spot";
+    EXPECT_TRUE(Saved(world).empty());
+
+    world.Play("swipe left\nframes 40\n");
+    EXPECT_EQ(game::HouseController::Instance()->currentDirection, Direction::W);
+    world.DragTo(1, world.Spot(1));
+    EXPECT_TRUE(one.wasPut);
+    EXPECT_FALSE(one.node().activeSelf()) << "the placed thumbnail goes away";
+    EXPECT_THAT(Saved(world), ElementsAre(1));
+    EXPECT_EQ(world.tray().amount->text, "1/3");
+}
+
+TEST(MoveObjectTest, FacingRulesOfOppositeAndAllDirectionParts) {
+    struct Row {
+        const char* name;
+        TrayPart part;
+        int swipesLeft;  // quarter turns from N, each +90
+        bool placed;
+    };
+    const Row rows[] = {
+        {"opposite at its facing", {.id = 1, .direction = Direction::W, .oppositeDirection = true}, 1, true},
+        {"opposite turned half", {.id = 1, .direction = Direction::W, .oppositeDirection = true}, 3, true},
+        {"opposite a quarter off", {.id = 1, .direction = Direction::W, .oppositeDirection = true}, 0, false},
+        {"plain turned half", {.id = 1, .direction = Direction::W}, 3, false},
+        {"every facing", {.id = 1, .direction = Direction::W, .allDirection = true}, 0, true},
+        {"every facing, turned", {.id = 1, .direction = Direction::W, .allDirection = true}, 2, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TrayLevel world;
+        world.Open(OneSection({r.part}));
+        for (int i = 0; i < r.swipesLeft; ++i) world.Play("swipe left\nframes 40\n");
+        world.DragTo(1, world.Spot(1));
+        EXPECT_EQ(world.Thumbnail(1)->wasPut, r.placed);
+        EXPECT_EQ(Saved(world).size(), r.placed ? 1u : 0u);
+    }
+}
+
+TEST(MoveObjectTest, AnotherDirectionEntryPlacesOnTheOtherSpotOnlyAtItsFacing) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1, .direction = Direction::N, .customDir = {{.iD = 2, .direction = Direction::W}}},
+                           {.id = 2, .direction = Direction::N}}));
+    world.DragTo(1, world.Spot(2));
+    EXPECT_FALSE(world.Thumbnail(1)->wasPut) << "at N the other spot only matches by facing, and is passed over";
+
+    world.Play("swipe left\nframes 40\n");
+    world.DragTo(1, world.Spot(2));
+    EXPECT_TRUE(world.Thumbnail(1)->wasPut);
+    EXPECT_THAT(Saved(world), ElementsAre(2)) << "the spot it landed on is the one saved";
+}
+
+TEST(MoveObjectTest, HalfScalePartShowsSmallInTrayAndRidesHigher) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1, .scale = 0.5f}}));
+    game::MoveObject& thumbnail = *world.Thumbnail(1);
+    world.StepSeconds(0.5);
+    const engine::Vec3 base = thumbnail.defualtScale;
+    EXPECT_NEAR(glm::distance(thumbnail.target->localScale, 0.5f * base), 0.0f, 1e-4f);
+
+    const engine::Vec2 from = *game::ThumbnailPoint(1);
+    const engine::Vec2 to(540, 1200);
+    world.Touch().Press(0, from).MoveTo(0, from + engine::Vec2(0, 80), 3).MoveTo(0, to, 5);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(glm::distance(thumbnail.target->localScale, base), 0.0f, 1e-4f) << "back to its base size";
+    const engine::Camera& camera = *engine::Camera::main();
+    const engine::Vec3 finger = camera.ScreenToWorldPoint(engine::Vec3(to, 0));
+    const engine::Vec3 offset = thumbnail.target->position() - finger;
+    EXPECT_NEAR(glm::dot(offset, camera.node().up()), 6.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(offset, camera.node().forward()), 5.0f, 1e-3f);
+    world.Touch().Release(0);
+    world.Step(2);
+}
+
+TEST(MoveObjectTest, SecondThumbnailIgnoredWhileOneIsDragged) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1}, {.id = 2}}));
+    const engine::Vec2 first = *game::ThumbnailPoint(1);
+    const engine::Vec2 second = *game::ThumbnailPoint(2);
+    world.Touch().Press(0, first).MoveTo(0, first + engine::Vec2(0, 200), 4);
+    world.Step(6);
+    ASSERT_TRUE(world.Thumbnail(1)->canMove);
+    world.Touch().Press(1, second);
+    world.Step(2);
+    EXPECT_FALSE(world.Thumbnail(2)->canMove);
+    world.Touch().Release(1).And().Release(0);
+    world.Step(3);
+}
+
+}  // namespace
