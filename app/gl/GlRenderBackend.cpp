@@ -31,15 +31,17 @@ struct LightSetup {
     static constexpr int MaxPoints = 4;
     engine::Vec3 keyDirection{0, 1, 0};  // towards the light
     engine::Vec3 keyColor{0.0f};
+    engine::Vec3 fillDirection{0, 1, 0};  // a second directional light, when the scene has one
+    engine::Vec3 fillColor{0.0f};
     int pointCount = 0;
     std::array<engine::Vec4, MaxPoints> pointPosition{};
     std::array<engine::Vec4, MaxPoints> pointColor{};
     std::array<engine::Vec4, MaxPoints> pointAxis{};
 };
 
-// A scene's own directional light counts a little less than its nominal intensity, so a white
-// light of intensity 1 over the sky ambient does not wash the pastel walls out.
-constexpr float SceneKeyScale = 0.6f;
+// A scene's own directional lights count for less than their nominal intensity, so a white light
+// of intensity 1 over the sky ambient does not wash the pastel walls out.
+constexpr float SceneKeyScale = 0.5f;
 // Items flatter than this (height over the larger ground extent) are floors, lawns and slabs: they
 // receive the contact shade but do not outline the building.
 constexpr float FlatRatio = 0.2f;
@@ -61,7 +63,8 @@ struct GlRenderBackend::Programs {
     struct SurfaceProgram {
         std::unique_ptr<ShaderProgram> program;
         GLint viewProjection = -1, texture = -1, eye = -1, viewForward = -1, orthographic = -1;
-        GLint keyDirection = -1, keyColor = -1, skyAmbient = -1, groundAmbient = -1;
+        GLint keyDirection = -1, keyColor = -1, fillDirection = -1, fillColor = -1;
+        GLint skyAmbient = -1, groundAmbient = -1;
         GLint pointCount = -1, pointPosition = -1, pointColor = -1, pointAxis = -1;
         GLint groundShade = -1, shadeArea = -1, contact = -1;
 
@@ -74,6 +77,8 @@ struct GlRenderBackend::Programs {
             orthographic = p.Uniform("uOrthographic");
             keyDirection = p.Uniform("uKeyDirection");
             keyColor = p.Uniform("uKeyColor");
+            fillDirection = p.Uniform("uFillDirection");
+            fillColor = p.Uniform("uFillColor");
             skyAmbient = p.Uniform("uSkyAmbient");
             groundAmbient = p.Uniform("uGroundAmbient");
             pointCount = p.Uniform("uPointCount");
@@ -347,35 +352,34 @@ const engine::Shader* UnlitTransparentShader() {
 
 LightSetup LightsFor(const engine::CameraView& view, int layer, const Look& look) {
     LightSetup setup;
-    const engine::LightItem* key = nullptr;
-    float keyStrength = -1;
     struct Candidate {
         const engine::LightItem* light;
         float strength;
     };
-    std::vector<Candidate> points;
+    std::vector<Candidate> directional, points;
     for (const engine::LightItem& light : view.lights) {
         if (!engine::InLayerMask(light.cullingMask, layer)) continue;
         const float strength = light.intensity * std::max({light.color.r, light.color.g, light.color.b});
-        if (light.type == engine::LightType::Directional) {
-            if (strength > keyStrength) {
-                key = &light;
-                keyStrength = strength;
-            }
-        } else {
-            points.push_back({&light, strength});
-        }
+        (light.type == engine::LightType::Directional ? directional : points).push_back({&light, strength});
     }
-    if (key != nullptr) {
-        setup.keyDirection = -glm::normalize(key->direction);
-        setup.keyColor = Rgb(key->color) * key->intensity * SceneKeyScale;
+    auto strongerFirst = [](const Candidate& a, const Candidate& b) { return a.strength > b.strength; };
+    std::stable_sort(directional.begin(), directional.end(), strongerFirst);
+    const engine::Vec3 tint = Rgb(look.sceneLightTint) * SceneKeyScale;
+    if (!directional.empty()) {
+        const engine::LightItem& key = *directional[0].light;
+        setup.keyDirection = -glm::normalize(key.direction);
+        setup.keyColor = Rgb(key.color) * key.intensity * tint;
     } else {
         const glm::mat3 cameraToWorld = glm::transpose(glm::mat3(view.view));
         setup.keyDirection = glm::normalize(cameraToWorld * look.keyFromCamera);
         setup.keyColor = Rgb(look.keyColor);
     }
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.strength > b.strength; });
+    if (directional.size() > 1) {
+        const engine::LightItem& fill = *directional[1].light;
+        setup.fillDirection = -glm::normalize(fill.direction);
+        setup.fillColor = Rgb(fill.color) * fill.intensity * tint;
+    }
+    std::stable_sort(points.begin(), points.end(), strongerFirst);
     for (const Candidate& c : points) {
         if (setup.pointCount == LightSetup::MaxPoints) break;
         const auto i = static_cast<std::size_t>(setup.pointCount++);
@@ -654,6 +658,8 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
             const LightSetup& lights = lightCache[layer];
             glUniform3fv(sp.keyDirection, 1, glm::value_ptr(lights.keyDirection));
             glUniform3fv(sp.keyColor, 1, glm::value_ptr(lights.keyColor));
+            glUniform3fv(sp.fillDirection, 1, glm::value_ptr(lights.fillDirection));
+            glUniform3fv(sp.fillColor, 1, glm::value_ptr(lights.fillColor));
             glUniform1i(sp.pointCount, lights.pointCount);
             glUniform4fv(sp.pointPosition, LightSetup::MaxPoints, glm::value_ptr(lights.pointPosition[0]));
             glUniform4fv(sp.pointColor, LightSetup::MaxPoints, glm::value_ptr(lights.pointColor[0]));

@@ -2,8 +2,9 @@
 // GlRenderBackend: the engine's render back-end on OpenGL ES 3.0. It draws each camera's list in
 // the order the engine gives (opaque items of one queue are grouped by look, since the depth
 // buffer makes their order moot), with one instanced draw per run of items that share a mesh,
-// shader and texture. Surfaces are flat shaded: a warm key light, a sky-and-ground ambient, up to
-// four point or spot lights, emission added on top, and a soft contact shade on the ground
+// shader and texture. Surfaces are flat shaded: a warm key light and a fill (the scene's two
+// strongest directional lights, or a key of our own), a sky-and-ground ambient, up to four point
+// or spot lights, emission added on top, and a soft contact shade on the ground
 // around the building. The screen is a picture of its own, copied to the window by the presenter,
 // so it can be read back at any time.
 //
@@ -50,6 +51,8 @@ struct Look {
     /// camera (camera space: x right, y up, z forward).
     engine::Color keyColor{0.50f, 0.44f, 0.36f, 1};
     engine::Vec3 keyFromCamera{-0.30f, 0.65f, -0.70f};
+    /// The scene's own directional lights are warmed by this.
+    engine::Color sceneLightTint{1.0f, 0.92f, 0.80f, 1};
     float contactShade = 0.40f;  // darkening of the ground right by the building, 0..1
 };
 

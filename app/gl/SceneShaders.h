@@ -52,6 +52,8 @@ uniform vec3 uViewForward;
 uniform bool uOrthographic;
 uniform vec3 uKeyDirection;   // towards the key light
 uniform vec3 uKeyColor;       // colour times intensity
+uniform vec3 uFillDirection;
+uniform vec3 uFillColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uPointCount;
@@ -78,6 +80,7 @@ void main() {
 
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uKeyColor * max(dot(n, uKeyDirection), 0.0);
+    light += uFillColor * max(dot(n, uFillDirection), 0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosition[i].xyz - vWorld;

@@ -40,7 +40,7 @@ GameWindow::~GameWindow() {
     interfaceRenderer.reset();
 }
 
-void GameWindow::Step() {
+void GameWindow::Step(const std::function<void(double seconds)>& beforeFrame) {
     input->Poll();
     if (input->quitRequested()) return;
     double delta = options.fixedDt;
@@ -50,8 +50,8 @@ void GameWindow::Step() {
         SDL_WaitEventTimeout(nullptr, 100);
         return;
     }
+    if (beforeFrame) beforeFrame(delta);
     engine.RunFrame(delta);
-    shots.WriteDue(*backend);
 }
 
 }  // namespace app

@@ -1,9 +1,8 @@
 #pragma once
 // GameWindow: the game on a screen. It opens the window (or the off-screen surface), puts the GL
 // renderer and the interface renderer in the engine, loads the fonts for the interface's texts,
-// and runs frames: window events into input, the engine's frame, presenting, and the screenshots
-// that fell due. It takes the renderer out of the engine again before the GL context goes, so the
-// engine may outlive it.
+// and runs frames: window events into input, the engine's frame, presenting. It takes the
+// renderer out of the engine again before the GL context goes; the engine must outlive it.
 
 #include "app/gl/GlRenderBackend.h"
 #include "app/text/FontLibrary.h"
@@ -11,9 +10,9 @@
 #include "app/ui/InterfaceRenderer.h"
 #include "app/window/FramePacer.h"
 #include "app/window/GlWindow.h"
-#include "app/window/Screenshots.h"
 #include "app/window/SdlInput.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,12 +43,12 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// One frame of the game. Off-screen, and while minimised, nothing is presented.
-    void Step();
+    /// One frame of the game; beforeFrame (if given) hears the frame's seconds just before the
+    /// engine's frame runs. Off-screen nothing is presented; while minimised no frame runs.
+    void Step(const std::function<void(double seconds)>& beforeFrame = {});
     /// False once the player closed the window (the engine has been told to quit).
     bool isOpen() const { return !input->quitRequested(); }
 
-    ScreenshotQueue& screenshots() { return shots; }
     gl::GlRenderBackend& renderer() { return *backend; }
     GlWindow& window() { return *glWindow; }
     TextSystem& text() { return *textSystem; }
@@ -66,7 +65,6 @@ private:
     std::unique_ptr<InterfaceRenderer> interfaceRenderer;
     std::unique_ptr<SdlInput> input;
     FramePacer pacer;
-    ScreenshotQueue shots{true};
 };
 
 }  // namespace app

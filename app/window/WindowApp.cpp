@@ -1,18 +1,55 @@
 #include "app/window/WindowApp.h"
 
+#include "app/HeadlessPlay.h"
 #include "app/audio/SdlAudioBackend.h"
-#include "app/window/DemoScene.h"
 #include "app/window/GameWindow.h"
-#include "engine/core/Log.h"
+#include "app/window/Screenshots.h"
 #include "engine/loop/Engine.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/DataFolder.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
 namespace app {
+namespace {
+
+/// The window's side of a play run.
+class WindowScreen final : public PlayScreen {
+public:
+    WindowScreen(std::unique_ptr<GameWindow> opened, const WindowOptions& options, bool staysOpenAfterwards)
+        : window(std::move(opened)), settings(options), holdOpen(staysOpenAfterwards) {}
+
+    engine::ScriptCommands Commands() override { return shots.Commands(); }
+
+    bool Frame(const std::function<void(double)>& beforeFrame) override {
+        window->Step(beforeFrame);
+        shots.WriteDue(window->renderer());
+        return window->isOpen();
+    }
+
+    bool staysOpen() const override { return holdOpen; }
+
+    int Finish() override {
+        int status = 0;
+        if (!settings.screenshot.empty()) {
+            if (auto error = SaveScreenshot(window->renderer(), settings.screenshot)) {
+                std::fprintf(stderr, "velmora: %s\n", error->c_str());
+                status = 1;
+            }
+        }
+        const gl::FrameStats& stats = window->renderer().lastFrame();
+        std::fprintf(stderr, "velmora: last frame drew %d cameras in %d draw calls\n", stats.cameras, stats.drawCalls);
+        return status;
+    }
+
+private:
+    std::unique_ptr<GameWindow> window;
+    WindowOptions settings;
+    bool holdOpen;
+    ScreenshotQueue shots{true};
+};
+
+}  // namespace
 
 DisplayMode ResolveDisplayMode(const WindowOptions& window) {
     if (window.mode != DisplayMode::Auto) return window.mode;
@@ -20,51 +57,28 @@ DisplayMode ResolveDisplayMode(const WindowOptions& window) {
     return window.screenshot.empty() ? DisplayMode::Headless : DisplayMode::Offscreen;
 }
 
-int RunOnScreen(const CommandLine& options, const WindowOptions& window) {
-    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
-    if (auto error = engine::EnsureDataFolder(dataDir)) {
-        engine::Log::Error(*error);
-        return 1;
-    }
+int RunOnScreen(CommandLine options, const WindowOptions& window) {
+    if (!options.playsLevel()) options.world = std::string(FirstWorld);
     const bool offscreen = window.mode == DisplayMode::Offscreen;
-    engine::Engine engine({.dataDir = dataDir, .clock = nullptr});
-    // Off-screen runs are tests and recordings: sound goes to SDL's silent driver unless
-    // SDL_AUDIODRIVER names another.
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
-    if (auto audio = SdlAudioBackend::Open()) engine.SetAudioBackend(std::move(audio));
-
     GameWindowSettings settings;
     settings.window.width = window.width;
     settings.window.height = window.height;
     settings.window.offscreen = offscreen;
     settings.fixedDt = offscreen ? options.fixedDt : 0.0;
-    GameWindowOpen opened = GameWindow::Open(engine, settings);
-    if (!opened.window) {
-        std::fprintf(stderr, "velmora: %s\n", opened.error.c_str());
-        return 1;
-    }
-    GameWindow& screen = *opened.window;
+    const bool staysOpen = !offscreen && options.script.empty();
 
-    DemoScene::Register();
-    engine::SceneManager::LoadScene(std::string(DemoScene::Name));
-
-    if (offscreen) {
-        for (int frame = 0; frame < options.frames && screen.isOpen(); ++frame) screen.Step();
-    } else {
-        while (screen.isOpen()) screen.Step();
-    }
-
-    int status = 0;
-    if (!window.screenshot.empty()) {
-        if (auto error = SaveScreenshot(screen.renderer(), window.screenshot)) {
-            std::fprintf(stderr, "velmora: %s\n", error->c_str());
-            status = 1;
+    return RunHeadlessPlay(options, [&](engine::Engine& engine, std::string& error) -> std::unique_ptr<PlayScreen> {
+        // Off-screen runs are tests and recordings: their sound goes to SDL's silent driver unless
+        // SDL_AUDIODRIVER names another.
+        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
+        if (auto audio = SdlAudioBackend::Open()) engine.SetAudioBackend(std::move(audio));
+        GameWindowOpen opened = GameWindow::Open(engine, settings);
+        if (!opened.window) {
+            error = opened.error;
+            return nullptr;
         }
-    }
-    const gl::FrameStats& stats = screen.renderer().lastFrame();
-    std::printf("velmora: %llu frames drawn; last frame %d cameras, %d draw calls\n",
-                static_cast<unsigned long long>(engine.time().frameCount), stats.cameras, stats.drawCalls);
-    return status;
+        return std::make_unique<WindowScreen>(std::move(opened.window), window, staysOpen);
+    });
 }
 
 }  // namespace app

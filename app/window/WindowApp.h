@@ -1,6 +1,7 @@
 #pragma once
-// The game on a screen, as the desktop program runs it: the engine, the window (or off-screen
-// surface), sound, the scene to play, the frames, and the screenshot at the end.
+// The game on a screen, as the desktop program runs it: a level (the first authored building
+// unless the command line names one) played in a window or off-screen, with sound, the script's
+// screenshots and the one asked for at the end. It is the headless play run with a screen.
 
 #include "app/CommandLine.h"
 #include "app/WindowOptions.h"
@@ -8,6 +9,9 @@
 #include <string_view>
 
 namespace app {
+
+/// The world a window opens when the command line names none.
+inline constexpr std::string_view FirstWorld = "cottage";
 
 /// The text main prints when it falls back to headless for want of a display.
 inline constexpr std::string_view NoDisplayMessage =
@@ -18,9 +22,9 @@ inline constexpr std::string_view NoDisplayMessage =
 /// screenshot is asked for, headless otherwise.
 DisplayMode ResolveDisplayMode(const WindowOptions& window);
 
-/// Runs the game in a window or off-screen (window.mode is Window or Offscreen); the exit code.
-/// Off-screen runs advance options.fixedDt a frame, as fast as they can draw, for options.frames
-/// frames; a window runs in real time until it is closed.
-int RunOnScreen(const CommandLine& options, const WindowOptions& window);
+/// Plays the level in a window or off-screen (window.mode is Window or Offscreen); the exit code.
+/// Off-screen frames advance options.fixedDt each, as fast as they draw, and the run ends like a
+/// headless one; a window runs in real time and, without a script, until it is closed.
+int RunOnScreen(CommandLine options, const WindowOptions& window);
 
 }  // namespace app

@@ -10,20 +10,25 @@ namespace {
 class ScreenshotsTest : public GlTest {};
 
 TEST_F(ScreenshotsTest, TheScriptLineWritesTheFrameItIsReachedInAtTheWindowSize) {
+    app::ScreenshotQueue shots(true);
     const std::filesystem::path first = world.dataDir() / "shots" / "first frame.png";
     const std::filesystem::path later = world.dataDir() / "later.png";
     engine::ScriptedInput& script = world.Touch();
     const auto problem = script.Append("screenshot " + first.string() + "\nframes 3\nscreenshot " + later.string() + "\n",
-                                       "shots.txt", window->screenshots().Commands());
+                                       "shots.txt", shots.Commands());
     ASSERT_FALSE(problem.has_value()) << *problem;
-    EXPECT_EQ(script.Append("screenshot\n", "bad.txt", window->screenshots().Commands()), "bad.txt:1: screenshot: expected FILE");
+    EXPECT_EQ(script.Append("screenshot\n", "bad.txt", shots.Commands()), "bad.txt:1: screenshot: expected FILE");
 
-    Draw();
+    auto frame = [&] {
+        Draw();
+        shots.WriteDue(window->renderer());
+    };
+    frame();
     ASSERT_TRUE(std::filesystem::exists(first));
     EXPECT_FALSE(std::filesystem::exists(later));
-    Draw(4);
+    for (int i = 0; i < 4; ++i) frame();
     ASSERT_TRUE(std::filesystem::exists(later));
-    EXPECT_EQ(window->screenshots().written(), (std::vector<std::filesystem::path>{first, later}));
+    EXPECT_EQ(shots.written(), (std::vector<std::filesystem::path>{first, later}));
 
     const engine::PngReadResult read = engine::LoadPng(later);
     ASSERT_TRUE(read.image.has_value()) << read.error;
