@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
     // The game on a screen, unless it runs headless.
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen) return app::RunOnScreen(options, window);
-    if (window.mode == app::DisplayMode::Auto) std::fputs(app::NoDisplayMessage.data(), stdout);
+    if (window.mode == app::DisplayMode::Auto) {
+        std::fputs(app::NoDisplayMessage.data(), stdout);
+        app::PlayFirstWorldHeadless(options);
+    }
     if (options.playsLevel()) return app::RunHeadlessPlay(options);
     return app::RunHeadlessDemo(options);
 }

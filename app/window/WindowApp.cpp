@@ -51,6 +51,12 @@ private:
 
 }  // namespace
 
+void PlayFirstWorldHeadless(CommandLine& options) {
+    if (options.playsLevel()) return;
+    options.world = std::string(FirstWorld);
+    options.printState = true;
+}
+
 DisplayMode ResolveDisplayMode(const WindowOptions& window) {
     if (window.mode != DisplayMode::Auto) return window.mode;
     if (GlWindow::DisplayAvailable()) return DisplayMode::Window;
