@@ -39,7 +39,8 @@ constexpr int SwipeFrames = 5;
 constexpr double LandingSeconds = 0.35;  // a little more than the part's flight
 
 Inventory* FindTray() { return engine::SceneManager::FindAny<Inventory>(); }
-HouseGenerator* FindGenerator() { return engine::SceneManager::FindAny<HouseGenerator>(); }
+// The generator hides its own node while another section is shown, so it is reached through its instance.
+HouseGenerator* FindGenerator() { return HouseGenerator::Instance(); }
 
 MoveObject* FindThumbnail(int partId) {
     Inventory* tray = FindTray();

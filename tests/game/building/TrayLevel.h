@@ -69,7 +69,7 @@ public:
     }
 
     game::Inventory& tray() { return *engine::SceneManager::FindAny<game::Inventory>(); }
-    game::HouseGenerator& generator() { return *engine::SceneManager::FindAny<game::HouseGenerator>(); }
+    game::HouseGenerator& generator() { return *game::HouseGenerator::Instance(); }
     game::MoveObject* Thumbnail(int id) {
         for (game::MoveObject* m : AllThumbnails())
             if (m->objectId && m->objectId->iD == id) return m;
