@@ -105,6 +105,8 @@ void HouseGenerator::LoadPlacedParts() {
     }
     // Progress is not restored before the first tutorial is finished.
     if (!engine::Prefs::HasKey(TutorialPrefKey::FirstTutorial)) objectUnlocked.emplace();
+    placedAtStart.clear();
+    if (objectUnlocked) placedAtStart.insert(objectUnlocked->begin(), objectUnlocked->end());
 }
 
 void HouseGenerator::CreateTabsAndThumbnails() {
@@ -234,8 +236,6 @@ void HouseGenerator::ShowPreview() {
 
 void HouseGenerator::ResetRotation() { node().SetRotation(engine::IdentityRotation()); }
 
-bool HouseGenerator::IsPlaced(int32_t id) const {
-    return objectUnlocked && std::find(objectUnlocked->begin(), objectUnlocked->end(), id) != objectUnlocked->end();
-}
+bool HouseGenerator::IsPlaced(int32_t id) const { return placedAtStart.count(id) > 0; }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -85,6 +86,7 @@ private:
     bool IsPlaced(int32_t id) const;
 
     bool preview = false;  // a menu background: nothing of the puzzle runs
+    std::unordered_set<int32_t> placedAtStart;  // objectUnlocked as loaded, for quick look-ups
 };
 
 }  // namespace game
