@@ -25,7 +25,8 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view UnreadableSaveLine = "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them";
+constexpr std::string_view UnreadableSaveLine =
+    "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them";
 constexpr int QuarterTurns = 4;
 constexpr int QuarterTurnDegrees = 90;
 // Facings drawn by InitID, by draw.
@@ -179,7 +180,8 @@ void HouseGenerator::SaveName(const std::string& n) {
     const LevelManager* level = CurrentLevelManager();
     if (level == nullptr || level->type != LevelType::BigMap) return;
     const std::string key = HouseGeneratorSaveKey::BigMapPieces(path);
-    std::vector<std::string> names = SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    std::vector<std::string> names =
+        SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
     names.push_back(n);
     SaveSystem::Save(key, names);
 }

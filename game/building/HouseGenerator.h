@@ -61,7 +61,7 @@ public:
     // Scene configuration
     engine::Handle<House> house;
     std::string seed{DefaultSeed};
-    float sizeBox = 1;  // edge of the hit box given to a part without one, metres
+    float sizeBox = 1;                               // edge of the hit box given to a part without one, metres
     std::shared_ptr<engine::Material> fadeMaterial;  // hint ghosts' material, shared by every part
     int32_t targetPart = 0;                          // section used by InitID and ClearID
     Direction completeDirection = Direction::S;
@@ -85,7 +85,7 @@ private:
     void ResetRotation();
     bool IsPlaced(int32_t id) const;
 
-    bool preview = false;  // a menu background: nothing of the puzzle runs
+    bool preview = false;                       // a menu background: nothing of the puzzle runs
     std::unordered_set<int32_t> placedAtStart;  // objectUnlocked as loaded, for quick look-ups
 };
 

@@ -40,7 +40,8 @@ TEST(HouseGeneratorTest, FixedFacingsDrawNothingAndVisitsRepeatTheDraws) {
     {
         SCOPED_TRACE("a fixed part in between");
         BuildingLevel world;
-        world.Open(Model({Section("Main", {BoxPart(1), BoxPart(9, Direction::W), BoxPart(2), BoxPart(3), BoxPart(4)})}));
+        world.Open(
+            Model({Section("Main", {BoxPart(1), BoxPart(9, Direction::W), BoxPart(2), BoxPart(3), BoxPart(4)})}));
         std::map<int, int> facings = world.Facings();
         EXPECT_EQ(facings[9], 90);
         facings.erase(9);
@@ -202,7 +203,8 @@ TEST(HouseGeneratorTest, AuthoringNumbersPartsAndGivesFacings) {
 
     generator.AutoId();
     std::vector<int> numbers;
-    for (game::ObjectID* id : generator.node().GetComponentsInChildren<game::ObjectID>(false)) numbers.push_back(id->iD);
+    for (game::ObjectID* id : generator.node().GetComponentsInChildren<game::ObjectID>(false))
+        numbers.push_back(id->iD);
     EXPECT_THAT(numbers, ElementsAre(0, 1, 2));
     generator.ClearID();
     world.Step();

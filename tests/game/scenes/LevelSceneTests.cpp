@@ -95,8 +95,9 @@ TEST(LevelSceneTest, EveryShippedWorldOpensAsAPlayableLevel) {
         EXPECT_TRUE(camera->orthographic);
         EXPECT_FLOAT_EQ(camera->orthographicSize, model.cameraSize);
         const float yaw = 315.0f - static_cast<float>(static_cast<int>(model.completeDirection));
-        EXPECT_LT(glm::length(camera->node().forward() - engine::EulerRotation(30.0f, yaw, 0.0f) * engine::Vec3(0, 0, 1)),
-                  1e-4f);
+        EXPECT_LT(
+            glm::length(camera->node().forward() - engine::EulerRotation(30.0f, yaw, 0.0f) * engine::Vec3(0, 0, 1)),
+            1e-4f);
         const auto* orbit = engine::SceneManager::FindAny<game::CameraRotate>();
         ASSERT_TRUE(orbit);
         EXPECT_FALSE(orbit->enabled()) << "the orbit waits for the finished building";

@@ -15,7 +15,8 @@ public:
         std::string clip;
         engine::VoiceSettings settings;
     };
-    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings& settings) override {
+    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip,
+                          const engine::VoiceSettings& settings) override {
         if (!clip) return 0;
         heard->push_back({clip->name, settings});
         return heard->size();
