@@ -17,6 +17,7 @@
 #include "game/building/House.h"
 #include "game/building/HouseController.h"
 #include "game/building/HouseGenerator.h"
+#include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
 #include "game/building/ObjectPool.h"
 
@@ -39,7 +40,9 @@ constexpr float KeyLightPitch = 50.0f;
 constexpr float KeyLightYaw = 30.0f;
 constexpr float FillLightIntensity = 0.35f;
 constexpr float VfxBuildSeconds = 1.0f;
-constexpr std::string_view UiObjectLayer = "UI Object";
+// The tray's 3D copies live on this layer, drawn by the interface's own camera only; it gets the
+// same index whichever of the two scenes is built first.
+constexpr int UiObjectLayerIndex = 8;
 const engine::Color SkyColor{0.73f, 0.85f, 0.93f, 1.0f};
 const engine::Color FadeColor{1.0f, 1.0f, 1.0f, 0.0f};  // hint ghosts fade in from clear
 const engine::Color NoEmission{0.0f, 0.0f, 0.0f, 1.0f};
@@ -216,8 +219,9 @@ void BuildCamera(engine::Scene& scene, const BuildingModel& model, LevelScenePar
     camera.farClipPlane = 2.0f * CameraDistance + 100.0f;
     camera.clearFlags = engine::CameraClear::SolidColor;
     camera.backgroundColor = SkyColor;
-    if (const int trayLayer = engine::Layers::NameToLayer(UiObjectLayer); trayLayer >= 0)
-        camera.cullingMask = engine::AllLayers & ~engine::LayerBit(trayLayer);
+    if (engine::Layers::NameToLayer(MoveObject::UiObjectLayer) < 0)
+        engine::Layers::SetLayerName(UiObjectLayerIndex, std::string(MoveObject::UiObjectLayer));
+    camera.cullingMask = engine::AllLayers & ~engine::LayerBit(engine::Layers::NameToLayer(MoveObject::UiObjectLayer));
 
     made.cameraPivot = &pivot;
     made.cameraRotate = &orbit;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -114,6 +115,33 @@ TEST(HouseGeneratorTest, SavedPartsComeBackOnlyOnceTheFirstTutorialIsDone) {
         EXPECT_EQ(two.canShowTip, tutorialDone);
         EXPECT_EQ(world.tray().amount->text, "0/3");
     }
+}
+
+TEST(HouseGeneratorTest, AnUnreadableSavedListStartsTheLevelWithoutProgress) {
+    BuildingLevel world;
+    world.FinishTutorial();
+    std::ofstream(game::SaveSystem::PathOf("test_world"), std::ios::binary) << "not a saved list";
+    world.Open(Model({Section("Main", {BoxPart(1), BoxPart(2)})}));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "the saved parts of 'test_world' cannot be read"));
+    EXPECT_TRUE(world.Thumbnail(1));
+    EXPECT_TRUE(world.Thumbnail(2));
+    EXPECT_EQ(world.tray().amount->text, "0/2");
+    world.generator().SaveId(2);
+    EXPECT_THAT(*game::SaveSystem::Load<std::vector<int32_t>>("test_world"), ElementsAre(2));
+}
+
+TEST(HouseGeneratorTest, AMenuPreviewShowsTheFinishedBuildingOnly) {
+    BuildingLevel world;
+    game::LevelManager::Instance()->isPreview = true;
+    game::RegisterLevelScene("Preview", Model({Section("Main", {BoxPart(1)})}));
+    engine::SceneManager::LoadScene("Preview");
+    world.Step(2);
+    const game::House& house = *engine::SceneManager::FindAny<game::House>();
+    EXPECT_TRUE(house.demoBuilt->activeSelf());
+    EXPECT_FALSE(house.built->activeSelf());
+    EXPECT_FALSE(house.building->activeSelf());
+    EXPECT_TRUE(game::HouseGenerator::Instance()->ids.empty()) << "no puzzle is set up";
+    game::LevelManager::Instance()->isPreview = false;
 }
 
 TEST(HouseGeneratorTest, ACompletedWorldPaysNoCoinsAgain) {
