@@ -205,6 +205,7 @@ TEST(HouseGeneratorTest, CompletionTurnsTheBuildingBackAndChallengesStartEmpty) 
     world.Open(Model({Section("Main", {BoxPart(1), BoxPart(2, Direction::S)})}), target);
     game::HouseGenerator& generator = world.generator();
     EXPECT_TRUE(engine::NearlyEqual(generator.node().eulerAngles(), {0, 180, 0})) << "the last drawn facing";
+    EXPECT_EQ(game::HouseController::Instance()->currentDirection, Direction::S) << "drops compare with it";
     generator.InitChallenge();
     EXPECT_TRUE(generator.objectUnlocked && generator.objectUnlocked->empty());
     game::MyEvent::OnEvent(game::MyEventType::OnCompleteAllPart);
