@@ -15,7 +15,7 @@ namespace game {
 
 /// One primitive mesh of a node: shape, placement relative to the node, colours.
 struct MeshSpec {
-    std::string shape = "box";  // box, wedge, cylinder, cone, plane, quad
+    std::string shape = "box";  // box, wedge (a gable roof, ridge along x), cylinder, cone, plane, quad
     engine::Vec3 position{0.0f};
     engine::Vec3 rotation{0.0f};  // Euler degrees
     engine::Vec3 scale{1.0f};
