@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "game/core/Direction.h"
+#include "game/core/JsonFields.h"
 
 #include <filesystem>
 #include <optional>
@@ -87,10 +88,7 @@ struct BuildingModel {
     std::vector<NodeSpec> demoBuilt;  // the finished model before it is lit
 };
 
-struct BuildingProblem {
-    std::string path;  // JSON path, e.g. $.sections[0].parts[2].id.targets[1]
-    std::string message;
-};
+using BuildingProblem = JsonProblem;
 
 struct BuildingLoadResult {
     std::optional<BuildingModel> model;  // present only when there is no problem
