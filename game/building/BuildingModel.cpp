@@ -1,5 +1,7 @@
 #include "game/building/BuildingModel.h"
 
+#include "game/core/JsonFields.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -15,81 +17,10 @@ using Json = nlohmann::json;
 
 const std::set<std::string> Shapes = {"box", "wedge", "cylinder", "cone", "plane", "quad"};
 
-/// Walks the JSON with its path, collecting every problem instead of stopping at the first.
-class Reader {
+/// Walks a building file with its path, collecting every problem instead of stopping at the first.
+class Reader : public JsonFields {
 public:
-    explicit Reader(std::vector<BuildingProblem>& sink) : problems(sink) {}
-
-    void Problem(const std::string& path, std::string message) { problems.push_back({path, std::move(message)}); }
-
-    bool IsObject(const Json& j, const std::string& path) {
-        if (j.is_object()) return true;
-        Problem(path, fmt::format("expected an object, found {}", j.type_name()));
-        return false;
-    }
-
-    bool IsArray(const Json& j, const std::string& path) {
-        if (j.is_array()) return true;
-        Problem(path, fmt::format("expected an array, found {}", j.type_name()));
-        return false;
-    }
-
-    void AllowOnly(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        for (const auto& [key, value] : object.items()) {
-            bool known = false;
-            for (std::string_view name : allowed) known = known || key == name;
-            if (!known) Problem(Child(path, key), "unknown field");
-        }
-    }
-
-    static std::string Child(const std::string& path, std::string_view key) { return fmt::format("{}.{}", path, key); }
-    static std::string Index(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
-
-    void String(const Json& object, const std::string& path, std::string_view key, std::string& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
-        if (v.is_string())
-            out = v.get<std::string>();
-        else
-            Problem(Child(path, key), fmt::format("expected a string, found {}", v.type_name()));
-    }
-
-    void Float(const Json& object, const std::string& path, std::string_view key, float& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
-        if (v.is_number())
-            out = v.get<float>();
-        else
-            Problem(Child(path, key), fmt::format("expected a number, found {}", v.type_name()));
-    }
-
-    void Int(const Json& object, const std::string& path, std::string_view key, int& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
-        if (v.is_number_integer())
-            out = v.get<int>();
-        else
-            Problem(Child(path, key), fmt::format("expected a whole number, found {}", v.dump()));
-    }
-
-    void Bool(const Json& object, const std::string& path, std::string_view key, bool& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
-        if (v.is_boolean())
-            out = v.get<bool>();
-        else
-            Problem(Child(path, key), fmt::format("expected true or false, found {}", v.dump()));
-    }
-
-    void Vector(const Json& object, const std::string& path, std::string_view key, engine::Vec3& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-            Problem(Child(path, key), fmt::format("expected [x, y, z], found {}", v.dump()));
-            return;
-        }
-        out = engine::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-    }
+    using JsonFields::JsonFields;
 
     bool ColorValue(const Json& v, const std::string& path, engine::Color& out) {
         if (v.is_string()) {
@@ -259,9 +190,6 @@ public:
         for (std::size_t i = 0; i < sections.size(); ++i)
             Section(sections[i], Index(Child(path, "sections"), i), model.sections[i]);
     }
-
-private:
-    std::vector<BuildingProblem>& problems;
 };
 
 std::string PartPath(std::size_t section, std::size_t part) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "game/core/Direction.h"
+#include "game/core/JsonFields.h"
 
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,7 @@ namespace game {
 
 /// One primitive mesh of a node: shape, placement relative to the node, colours.
 struct MeshSpec {
-    std::string shape = "box";  // box, wedge, cylinder, cone, plane, quad
+    std::string shape = "box";  // box, wedge (a gable roof, ridge along x), cylinder, cone, plane, quad
     engine::Vec3 position{0.0f};
     engine::Vec3 rotation{0.0f};  // Euler degrees
     engine::Vec3 scale{1.0f};
@@ -87,10 +88,7 @@ struct BuildingModel {
     std::vector<NodeSpec> demoBuilt;  // the finished model before it is lit
 };
 
-struct BuildingProblem {
-    std::string path;  // JSON path, e.g. $.sections[0].parts[2].id.targets[1]
-    std::string message;
-};
+using BuildingProblem = JsonProblem;
 
 struct BuildingLoadResult {
     std::optional<BuildingModel> model;  // present only when there is no problem

@@ -34,8 +34,7 @@ void CameraController::OnUpdate() {
         } else if (engine::Camera* camera = cam.Get()) {
             const float pinch = engine::Gestures::PinchScale(fingers);
             if (pinch != 1.0f)
-                camera->orthographicSize =
-                    std::clamp(camera->orthographicSize / pinch, clampSizeCam.x, clampSizeCam.y);
+                camera->orthographicSize = std::clamp(camera->orthographicSize / pinch, clampSizeCam.x, clampSizeCam.y);
         }
     }
     targetRotate = targetRotate + (engine::Vec3(0.0f) - targetRotate) * std::clamp(smooth * dt, 0.0f, 1.0f);

@@ -15,8 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr float ShowYaw = 315.0f;        // the finished building is shown from this side
-constexpr float Follow = 0.1f;           // fraction of the way towards the target per frame
+constexpr float ShowYaw = 315.0f;  // the finished building is shown from this side
+constexpr float Follow = 0.1f;     // fraction of the way towards the target per frame
 constexpr float SettledDegrees = 0.001f;
 constexpr float FullTurn = 360.0f;
 constexpr float HalfTurn = 180.0f;
@@ -71,8 +71,10 @@ void CameraRotate::OnUpdate() {
     const engine::Quat goal = engine::EulerRotation(targetRotation);
     pivot->SetRotation(engine::RotationLerp(pivot->rotation(), goal, Follow));
     const float apart = engine::RotationAngle(pivot->rotation(), goal);
-    if (apart > SettledDegrees) canCompare = true;
-    else if (apart < SettledDegrees && canCompare) autoRotation = true;
+    if (apart > SettledDegrees)
+        canCompare = true;
+    else if (apart < SettledDegrees && canCompare)
+        autoRotation = true;
 }
 
 }  // namespace game

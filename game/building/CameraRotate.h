@@ -26,8 +26,8 @@ public:
     void OnComplete();
 
     // Scene configuration
-    float smooth = 0.1f;  // fraction of the way the smoothed pointer moves per frame
-    float speed = 10.0f;  // degrees per second per pixel of drag
+    float smooth = 0.1f;                  // fraction of the way the smoothed pointer moves per frame
+    float speed = 10.0f;                  // degrees per second per pixel of drag
     engine::Handle<engine::Node> target;  // the pivot that is turned
     bool canRotate = true;
 

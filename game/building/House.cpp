@@ -1,5 +1,3 @@
 #include "game/building/House.h"
 
-namespace game {
-
-}  // namespace game
+namespace game {}  // namespace game

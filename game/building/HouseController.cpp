@@ -55,7 +55,9 @@ void HouseController::OnEnable() { SetInstance(this); }
 void HouseController::OnStart() {
     isDone = true;
     canRotate = true;
-    finishRotate = true;
+    // The section starts at whatever facing the generator left it (the last facing it drew), so the
+    // facing a drop is compared against is read from the section itself, not assumed to be N.
+    OnComplete();
 }
 
 void HouseController::OnUpdate() {

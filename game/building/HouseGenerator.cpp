@@ -25,7 +25,8 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view UnreadableSaveLine = "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them";
+constexpr std::string_view UnreadableSaveLine =
+    "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them";
 constexpr int QuarterTurns = 4;
 constexpr int QuarterTurnDegrees = 90;
 // Facings drawn by InitID, by draw.
@@ -105,6 +106,8 @@ void HouseGenerator::LoadPlacedParts() {
     }
     // Progress is not restored before the first tutorial is finished.
     if (!engine::Prefs::HasKey(TutorialPrefKey::FirstTutorial)) objectUnlocked.emplace();
+    placedAtStart.clear();
+    if (objectUnlocked) placedAtStart.insert(objectUnlocked->begin(), objectUnlocked->end());
 }
 
 void HouseGenerator::CreateTabsAndThumbnails() {
@@ -177,7 +180,8 @@ void HouseGenerator::SaveName(const std::string& n) {
     const LevelManager* level = CurrentLevelManager();
     if (level == nullptr || level->type != LevelType::BigMap) return;
     const std::string key = HouseGeneratorSaveKey::BigMapPieces(path);
-    std::vector<std::string> names = SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+    std::vector<std::string> names =
+        SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
     names.push_back(n);
     SaveSystem::Save(key, names);
 }
@@ -234,8 +238,6 @@ void HouseGenerator::ShowPreview() {
 
 void HouseGenerator::ResetRotation() { node().SetRotation(engine::IdentityRotation()); }
 
-bool HouseGenerator::IsPlaced(int32_t id) const {
-    return objectUnlocked && std::find(objectUnlocked->begin(), objectUnlocked->end(), id) != objectUnlocked->end();
-}
+bool HouseGenerator::IsPlaced(int32_t id) const { return placedAtStart.count(id) > 0; }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -60,7 +61,7 @@ public:
     // Scene configuration
     engine::Handle<House> house;
     std::string seed{DefaultSeed};
-    float sizeBox = 1;  // edge of the hit box given to a part without one, metres
+    float sizeBox = 1;                               // edge of the hit box given to a part without one, metres
     std::shared_ptr<engine::Material> fadeMaterial;  // hint ghosts' material, shared by every part
     int32_t targetPart = 0;                          // section used by InitID and ClearID
     Direction completeDirection = Direction::S;
@@ -84,7 +85,8 @@ private:
     void ResetRotation();
     bool IsPlaced(int32_t id) const;
 
-    bool preview = false;  // a menu background: nothing of the puzzle runs
+    bool preview = false;                       // a menu background: nothing of the puzzle runs
+    std::unordered_set<int32_t> placedAtStart;  // objectUnlocked as loaded, for quick look-ups
 };
 
 }  // namespace game

@@ -109,9 +109,9 @@ void ObjectID::FadeModel(engine::Node& model) {
             engine::Material* m = own.get();
             engine::Color end = m->color();
             end.a = TipAlpha;
-            engine::Tweens::To<engine::Color>([m] { return m->color(); },
-                                              [m](const engine::Color& c) { m->SetColor(c); }, end,
-                                              {.duration = TipFadeSeconds, .tag = std::string(TipTweenTag), .target = fading});
+            engine::Tweens::To<engine::Color>(
+                [m] { return m->color(); }, [m](const engine::Color& c) { m->SetColor(c); }, end,
+                {.duration = TipFadeSeconds, .tag = std::string(TipTweenTag), .target = fading});
         }
     }
 }

@@ -15,8 +15,9 @@ void SetOrbit(engine::Camera& camera, bool on) {
 
 void SizeTo(engine::Camera& camera, float size, float seconds) {
     engine::Camera* c = &camera;
-    engine::Tweens::Float([c] { return c->orthographicSize; }, [c](float v) { c->orthographicSize = v; }, size,
-                          {.duration = seconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(c))});
+    engine::Tweens::Float(
+        [c] { return c->orthographicSize; }, [c](float v) { c->orthographicSize = v; }, size,
+        {.duration = seconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(c))});
 }
 
 }  // namespace

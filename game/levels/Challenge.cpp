@@ -69,9 +69,9 @@ engine::Routine Challenge::CountIn() {
             engine::Color opaque = clear;
             opaque.a = 1;
             const engine::Handle<engine::Object> fading(static_cast<engine::Object*>(label));
-            engine::Tweens::To<engine::Color>([label] { return label->color; },
-                                              [label](const engine::Color& c) { label->color = c; }, opaque,
-                                              {.duration = CountInFadeSeconds, .ease = engine::Ease::Linear, .target = fading});
+            engine::Tweens::To<engine::Color>(
+                [label] { return label->color; }, [label](const engine::Color& c) { label->color = c; }, opaque,
+                {.duration = CountInFadeSeconds, .ease = engine::Ease::Linear, .target = fading});
             label->node().localScale = engine::Vec3(CountInStartScale);
             engine::Tweens::Scale(label->node(), engine::Vec3(1.0f),
                                   {.duration = CountInFadeSeconds, .ease = engine::Ease::Linear});

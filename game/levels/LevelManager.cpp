@@ -20,8 +20,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> PriceTypeNames{"free", "coin", "diamond", "video", "dailyreward",
-                                                         "comingsoon"};
+constexpr std::array<std::string_view, 6> PriceTypeNames{"free",  "coin",        "diamond",
+                                                         "video", "dailyreward", "comingsoon"};
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -93,10 +93,8 @@ void LevelManager::SetCountPlay() { engine::Prefs::SetInt(LevelManagerPrefKey::P
 
 LevelManager::RecordEntries LevelManager::Record(int difficult) const {
     return {
-        {"level_number", std::to_string(world.indexLevel)},
-        {"level_name", Lower(world.nameOfWorld)},
-        {"level_count", std::to_string(GetCountPlay())},
-        {"level_diff", fmt::format("{0} steps", difficult)},
+        {"level_number", std::to_string(world.indexLevel)}, {"level_name", Lower(world.nameOfWorld)},
+        {"level_count", std::to_string(GetCountPlay())},    {"level_diff", fmt::format("{0} steps", difficult)},
         {"level_type", PriceTypeName(world.priceType)},
     };
 }
@@ -118,8 +116,7 @@ void LevelManager::ReportStartEvent(int difficult) {
     ReportLevel(LevelEventName::LevelStart, world.levelString);
 }
 
-void LevelManager::ReportFinishEvent(int difficult, const std::string& result, int seconds, int progress,
-                                     int hints) {
+void LevelManager::ReportFinishEvent(int difficult, const std::string& result, int seconds, int progress, int hints) {
     if (isDebug) {
         RecordEntries entries = Record(difficult);
         entries.emplace_back("result", result);

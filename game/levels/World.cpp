@@ -1,11 +1,12 @@
 #include "game/levels/World.h"
 
+#include "game/core/JsonFields.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <map>
 
 namespace game {
@@ -13,72 +14,47 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct FieldReader {
-    std::vector<std::string>& problems;
-    std::string path;
-
-    template <class T>
-    void Read(const Json& object, const std::string& key, T& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(key);
-        const std::string where = fmt::format("{}.{}", path, key);
-        if constexpr (std::is_same_v<T, std::string>) {
-            if (v.is_string()) return void(out = v.get<std::string>());
-            problems.push_back(where + ": expected a string");
-        } else if constexpr (std::is_same_v<T, bool>) {
-            if (v.is_boolean()) return void(out = v.get<bool>());
-            problems.push_back(where + ": expected true or false");
-        } else {
-            if (v.is_number_integer()) return void(out = v.get<T>());
-            problems.push_back(where + ": expected a whole number");
-        }
-    }
-};
-
 template <class E>
-void ReadEnum(FieldReader& reader, const Json& object, const std::string& key, E& out, int maximum) {
-    int32_t value = static_cast<int32_t>(out);
-    reader.Read(object, key, value);
+void ReadEnum(JsonFields& fields, const Json& object, const std::string& path, const std::string& key, E& out,
+              int maximum) {
+    int value = static_cast<int>(out);
+    fields.Int(object, path, key, value);
     if (value < 0 || value > maximum)
-        reader.problems.push_back(fmt::format("{}.{}: {} is not one of 0..{}", reader.path, key, value, maximum));
+        fields.Problem(JsonFields::Child(path, key), fmt::format("{} is not one of 0..{}", value, maximum));
     else
         out = static_cast<E>(value);
 }
 
-World ReadWorld(const Json& j, const std::string& path, std::vector<std::string>& problems) {
+World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
     World w;
-    static const std::vector<std::string> Known = {
-        "price", "nameOfWorld", "isDone", "iD", "scene", "priceType", "unfinished", "finish", "imageFinishPath",
-        "info", "reward", "bg", "isLocal", "tile", "linkScene", "isShowName", "randomElement", "levelType",
-        "seconds", "minute", "indexLevel", "levelString", "building"};
-    for (const auto& [key, value] : j.items())
-        if (std::find(Known.begin(), Known.end(), key) == Known.end())
-            problems.push_back(fmt::format("{}.{}: unknown field", path, key));
-    FieldReader r{problems, path};
-    r.Read(j, "price", w.price);
-    r.Read(j, "nameOfWorld", w.nameOfWorld);
-    r.Read(j, "isDone", w.isDone);
-    r.Read(j, "iD", w.iD);
-    r.Read(j, "scene", w.scene);
-    ReadEnum(r, j, "priceType", w.priceType, 5);
-    r.Read(j, "unfinished", w.unfinished);
-    r.Read(j, "finish", w.finish);
-    r.Read(j, "imageFinishPath", w.imageFinishPath);
-    r.Read(j, "info", w.info);
-    r.Read(j, "reward", w.reward);
-    r.Read(j, "bg", w.bg);
-    r.Read(j, "isLocal", w.isLocal);
-    r.Read(j, "tile", w.tile);
-    r.Read(j, "linkScene", w.linkScene);
-    r.Read(j, "isShowName", w.isShowName);
-    r.Read(j, "randomElement", w.randomElement);
-    ReadEnum(r, j, "levelType", w.levelType, 2);
-    r.Read(j, "seconds", w.seconds);
-    r.Read(j, "minute", w.minute);
-    r.Read(j, "indexLevel", w.indexLevel);
-    r.Read(j, "levelString", w.levelString);
-    r.Read(j, "building", w.building);
-    if (w.iD.empty()) problems.push_back(path + ".iD: every world needs an identifier");
+    fields.AllowOnly(j, path,
+                     {"price", "nameOfWorld", "isDone", "iD", "scene", "priceType", "unfinished", "finish",
+                      "imageFinishPath", "info", "reward", "bg", "isLocal", "tile", "linkScene", "isShowName",
+                      "randomElement", "levelType", "seconds", "minute", "indexLevel", "levelString", "building"});
+    fields.Int(j, path, "price", w.price);
+    fields.String(j, path, "nameOfWorld", w.nameOfWorld);
+    fields.Bool(j, path, "isDone", w.isDone);
+    fields.String(j, path, "iD", w.iD);
+    fields.String(j, path, "scene", w.scene);
+    ReadEnum(fields, j, path, "priceType", w.priceType, 5);
+    fields.String(j, path, "unfinished", w.unfinished);
+    fields.String(j, path, "finish", w.finish);
+    fields.String(j, path, "imageFinishPath", w.imageFinishPath);
+    fields.String(j, path, "info", w.info);
+    fields.Int(j, path, "reward", w.reward);
+    fields.String(j, path, "bg", w.bg);
+    fields.Bool(j, path, "isLocal", w.isLocal);
+    fields.String(j, path, "tile", w.tile);
+    fields.String(j, path, "linkScene", w.linkScene);
+    fields.Bool(j, path, "isShowName", w.isShowName);
+    fields.Bool(j, path, "randomElement", w.randomElement);
+    ReadEnum(fields, j, path, "levelType", w.levelType, 2);
+    fields.Int(j, path, "seconds", w.seconds);
+    fields.Int(j, path, "minute", w.minute);
+    fields.Int(j, path, "indexLevel", w.indexLevel);
+    fields.String(j, path, "levelString", w.levelString);
+    fields.String(j, path, "building", w.building);
+    if (w.iD.empty()) fields.Problem(JsonFields::Child(path, "iD"), "every world needs an identifier");
     return w;
 }
 
@@ -110,11 +86,14 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
             result.problems.push_back(fmt::format("{}: {}: expected an object", file.string(), path));
             continue;
         }
-        std::vector<std::string> problems;
-        World world = ReadWorld(entry, path, problems);
+        std::vector<JsonProblem> problems;
+        JsonFields fields(problems);
+        World world = ReadWorld(entry, path, fields);
         if (!world.iD.empty() && !seen.emplace(world.iD, path).second)
-            problems.push_back(fmt::format("{}.iD: \"{}\" is already used by {}", path, world.iD, seen[world.iD]));
-        for (const std::string& p : problems) result.problems.push_back(fmt::format("{}: {}", file.string(), p));
+            fields.Problem(JsonFields::Child(path, "iD"),
+                           fmt::format("\"{}\" is already used by {}", world.iD, seen[world.iD]));
+        for (const JsonProblem& p : problems)
+            result.problems.push_back(fmt::format("{}: {}: {}", file.string(), p.path, p.message));
         result.worlds.push_back(std::move(world));
     }
     return result;

@@ -17,6 +17,7 @@
 #include "game/building/House.h"
 #include "game/building/HouseController.h"
 #include "game/building/HouseGenerator.h"
+#include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
 #include "game/building/ObjectPool.h"
 
@@ -33,13 +34,15 @@ namespace game {
 namespace {
 
 constexpr float ViewPitch = 30.0f;
-constexpr float ViewYaw = 315.0f;         // minus the building's complete direction
-constexpr float CameraDistance = 60.0f;   // metres back from the target along the view
+constexpr float ViewYaw = 315.0f;        // minus the building's complete direction
+constexpr float CameraDistance = 60.0f;  // metres back from the target along the view
 constexpr float KeyLightPitch = 50.0f;
 constexpr float KeyLightYaw = 30.0f;
 constexpr float FillLightIntensity = 0.35f;
 constexpr float VfxBuildSeconds = 1.0f;
-constexpr std::string_view UiObjectLayer = "UI Object";
+// The tray's 3D copies live on this layer, drawn by the interface's own camera only; it gets the
+// same index whichever of the two scenes is built first.
+constexpr int UiObjectLayerIndex = 8;
 const engine::Color SkyColor{0.73f, 0.85f, 0.93f, 1.0f};
 const engine::Color FadeColor{1.0f, 1.0f, 1.0f, 0.0f};  // hint ghosts fade in from clear
 const engine::Color NoEmission{0.0f, 0.0f, 0.0f, 1.0f};
@@ -92,7 +95,8 @@ private:
         const engine::Quat turn = engine::EulerRotation(spec.rotation);
         engine::MeshData data;
         data.positions.reserve(unit->positions().size());
-        for (const engine::Vec3& p : unit->positions()) data.positions.push_back(turn * (p * spec.scale) + spec.position);
+        for (const engine::Vec3& p : unit->positions())
+            data.positions.push_back(turn * (p * spec.scale) + spec.position);
         data.normals.reserve(unit->normals().size());
         for (const engine::Vec3& normal : unit->normals())
             data.normals.push_back(glm::normalize(turn * (normal / spec.scale)));
@@ -112,10 +116,9 @@ private:
     }
 
     std::shared_ptr<engine::Material> MaterialOf(const MeshSpec& spec, Glow glow) {
-        const engine::Color emission =
-            glow == Glow::Lit && spec.lit ? *spec.lit : spec.emission.value_or(NoEmission);
-        auto key = std::make_tuple(spec.color.r, spec.color.g, spec.color.b, spec.color.a, emission.r, emission.g,
-                                   emission.b);
+        const engine::Color emission = glow == Glow::Lit && spec.lit ? *spec.lit : spec.emission.value_or(NoEmission);
+        auto key =
+            std::make_tuple(spec.color.r, spec.color.g, spec.color.b, spec.color.a, emission.r, emission.g, emission.b);
         auto found = materials.find(key);
         if (found != materials.end()) return found->second;
         const bool clear = spec.color.a < 1.0f;
@@ -156,8 +159,8 @@ void BuildAssembled(Builder& builder, const BuildingModel& model, engine::Node& 
     }
 }
 
-engine::Node& BuildFinished(Builder& builder, const BuildingModel& model, engine::Node& building,
-                            std::string_view name, const std::vector<NodeSpec>& authored, Builder::Glow glow) {
+engine::Node& BuildFinished(Builder& builder, const BuildingModel& model, engine::Node& building, std::string_view name,
+                            const std::vector<NodeSpec>& authored, Builder::Glow glow) {
     engine::Node& holder = building.CreateChild(std::string(name));
     holder.SetActive(false);
     if (authored.empty()) BuildAssembled(builder, model, holder, glow);
@@ -166,7 +169,8 @@ engine::Node& BuildFinished(Builder& builder, const BuildingModel& model, engine
 }
 
 void BuildSection(Builder& builder, const SectionSpec& section, engine::Node& generator, HousePart& record,
-                  std::unordered_map<int, ObjectID*>& byId, std::vector<std::pair<ObjectID*, const PartIdSpec*>>& withTargets) {
+                  std::unordered_map<int, ObjectID*>& byId,
+                  std::vector<std::pair<ObjectID*, const PartIdSpec*>>& withTargets) {
     engine::Node& root = generator.CreateChild(section.name);
     root.localPosition = section.position;
     record.part = &root;
@@ -215,8 +219,9 @@ void BuildCamera(engine::Scene& scene, const BuildingModel& model, LevelScenePar
     camera.farClipPlane = 2.0f * CameraDistance + 100.0f;
     camera.clearFlags = engine::CameraClear::SolidColor;
     camera.backgroundColor = SkyColor;
-    if (const int trayLayer = engine::Layers::NameToLayer(UiObjectLayer); trayLayer >= 0)
-        camera.cullingMask = engine::AllLayers & ~engine::LayerBit(trayLayer);
+    if (engine::Layers::NameToLayer(MoveObject::UiObjectLayer) < 0)
+        engine::Layers::SetLayerName(UiObjectLayerIndex, std::string(MoveObject::UiObjectLayer));
+    camera.cullingMask = engine::AllLayers & ~engine::LayerBit(engine::Layers::NameToLayer(MoveObject::UiObjectLayer));
 
     made.cameraPivot = &pivot;
     made.cameraRotate = &orbit;
@@ -279,8 +284,8 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
     const bool derived = model.built.empty();
     house.built = &BuildFinished(builder, model, buildingNode, LevelSceneNames::Built, model.built, Builder::Glow::Lit);
     if (derived || !model.demoBuilt.empty())
-        house.demoBuilt =
-            &BuildFinished(builder, model, buildingNode, LevelSceneNames::DemoBuilt, model.demoBuilt, Builder::Glow::Plain);
+        house.demoBuilt = &BuildFinished(builder, model, buildingNode, LevelSceneNames::DemoBuilt, model.demoBuilt,
+                                         Builder::Glow::Plain);
 
     BuildCamera(scene, model, made);
     BuildLights(scene);

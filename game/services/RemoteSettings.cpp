@@ -47,7 +47,7 @@ int64_t RemoteSettings::GetInt(std::string_view key) {
 std::string RemoteSettings::GetString(std::string_view key) {
     const RemoteValue* value = Find(key);
     return value && std::holds_alternative<std::string_view>(*value) ? std::string(std::get<std::string_view>(*value))
-                                                                      : std::string();
+                                                                     : std::string();
 }
 
 }  // namespace game

@@ -188,10 +188,13 @@ def tutorial():
             "parts": [
                 part("Counter", [0, 0.75, 1.0], [box([0, 0, 0], [2.6, 1.1, 0.8], SAND), box([0, 0.6, 0.05], [2.8, 0.1, 0.95], WOOD)],
                      1, "S", masks=[spot("Counter_Spot", [0, 0.22, 1.0], [2.6, 0.04, 0.8])]),
-                part("Back_Wall", [0, 1.4, -1.3], [box([0, 0, 0], [2.8, 2.4, 0.2], CREAM)], 2, "N"),
+                part("Back_Wall", [0, 1.4, -1.3], [box([0, 0, 0], [2.8, 2.4, 0.2], CREAM),
+                                                    box([0, 0.3, 0.11], [1.2, 0.8, 0.04], WHITE),
+                                                    box([0, 0.3, 0.13], [1.0, 0.6, 0.04], GLASS, lit=WARM)], 2, "N"),
                 part("Side_Walls", [0, 1.4, -0.2], [box([-1.3, 0, 0], [0.2, 2.4, 2.2], CREAM), box([1.3, 0, 0], [0.2, 2.4, 2.2], CREAM)],
                      3, "N", oppositeDirection=True),
-                part("Awning", [0, 2.75, 0.4], [mesh("wedge", [0, 0, 0], [3.2, 0.6, 3.6], TERRACOTTA)], 4, "S"),
+                part("Awning", [0, 2.75, 0.4], [mesh("wedge", [0, 0, 0], [3.2, 0.6, 3.6], TERRACOTTA),
+                                                box([0, -0.45, 1.2], [0.3, 0.2, 0.3], WARM, lit=WARM)], 4, "S"),
             ],
         }],
     }

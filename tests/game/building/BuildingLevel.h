@@ -47,7 +47,8 @@ inline game::NodeSpec Piece(std::string name, float edge, std::string tag = "Unt
 }
 
 /// A box part of a model; direction None lets the generator draw its facing.
-inline game::PartSpec BoxPart(int id, game::Direction direction = game::Direction::None, std::vector<int> targets = {}) {
+inline game::PartSpec BoxPart(int id, game::Direction direction = game::Direction::None,
+                              std::vector<int> targets = {}) {
     game::PartSpec part;
     part.node.name = "Part" + std::to_string(id);
     part.node.position = engine::Vec3(0.6f * static_cast<float>(id % 5), 0.5f, 0.0f);

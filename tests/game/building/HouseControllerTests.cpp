@@ -42,7 +42,8 @@ TEST(HouseControllerTest, SwipeBeyondRangeTurnsAQuarterOncePerPress) {
         float dx;
         Direction facing;  // once the turn has settled
     };
-    for (const Row& r : {Row{100, Direction::N}, Row{-100, Direction::N}, Row{101, Direction::E}, Row{-101, Direction::W}}) {
+    for (const Row& r :
+         {Row{100, Direction::N}, Row{-100, Direction::N}, Row{101, Direction::E}, Row{-101, Direction::W}}) {
         SCOPED_TRACE(testing::Message() << "dx " << r.dx);
         TurnWorld world;
         world.Hold(r.dx);

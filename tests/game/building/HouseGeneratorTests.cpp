@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -40,7 +41,8 @@ TEST(HouseGeneratorTest, FixedFacingsDrawNothingAndVisitsRepeatTheDraws) {
     {
         SCOPED_TRACE("a fixed part in between");
         BuildingLevel world;
-        world.Open(Model({Section("Main", {BoxPart(1), BoxPart(9, Direction::W), BoxPart(2), BoxPart(3), BoxPart(4)})}));
+        world.Open(
+            Model({Section("Main", {BoxPart(1), BoxPart(9, Direction::W), BoxPart(2), BoxPart(3), BoxPart(4)})}));
         std::map<int, int> facings = world.Facings();
         EXPECT_EQ(facings[9], 90);
         facings.erase(9);
@@ -115,6 +117,33 @@ TEST(HouseGeneratorTest, SavedPartsComeBackOnlyOnceTheFirstTutorialIsDone) {
     }
 }
 
+TEST(HouseGeneratorTest, AnUnreadableSavedListStartsTheLevelWithoutProgress) {
+    BuildingLevel world;
+    world.FinishTutorial();
+    std::ofstream(game::SaveSystem::PathOf("test_world"), std::ios::binary) << "not a saved list";
+    world.Open(Model({Section("Main", {BoxPart(1), BoxPart(2)})}));
+    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "the saved parts of 'test_world' cannot be read"));
+    EXPECT_TRUE(world.Thumbnail(1));
+    EXPECT_TRUE(world.Thumbnail(2));
+    EXPECT_EQ(world.tray().amount->text, "0/2");
+    world.generator().SaveId(2);
+    EXPECT_THAT(*game::SaveSystem::Load<std::vector<int32_t>>("test_world"), ElementsAre(2));
+}
+
+TEST(HouseGeneratorTest, AMenuPreviewShowsTheFinishedBuildingOnly) {
+    BuildingLevel world;
+    game::LevelManager::Instance()->isPreview = true;
+    game::RegisterLevelScene("Preview", Model({Section("Main", {BoxPart(1)})}));
+    engine::SceneManager::LoadScene("Preview");
+    world.Step(2);
+    const game::House& house = *engine::SceneManager::FindAny<game::House>();
+    EXPECT_TRUE(house.demoBuilt->activeSelf());
+    EXPECT_FALSE(house.built->activeSelf());
+    EXPECT_FALSE(house.building->activeSelf());
+    EXPECT_TRUE(game::HouseGenerator::Instance()->ids.empty()) << "no puzzle is set up";
+    game::LevelManager::Instance()->isPreview = false;
+}
+
 TEST(HouseGeneratorTest, ACompletedWorldPaysNoCoinsAgain) {
     for (const bool completedBefore : {false, true}) {
         SCOPED_TRACE(testing::Message() << "completed before " << completedBefore);
@@ -176,6 +205,7 @@ TEST(HouseGeneratorTest, CompletionTurnsTheBuildingBackAndChallengesStartEmpty) 
     world.Open(Model({Section("Main", {BoxPart(1), BoxPart(2, Direction::S)})}), target);
     game::HouseGenerator& generator = world.generator();
     EXPECT_TRUE(engine::NearlyEqual(generator.node().eulerAngles(), {0, 180, 0})) << "the last drawn facing";
+    EXPECT_EQ(game::HouseController::Instance()->currentDirection, Direction::S) << "drops compare with it";
     generator.InitChallenge();
     EXPECT_TRUE(generator.objectUnlocked && generator.objectUnlocked->empty());
     game::MyEvent::OnEvent(game::MyEventType::OnCompleteAllPart);
@@ -202,7 +232,8 @@ TEST(HouseGeneratorTest, AuthoringNumbersPartsAndGivesFacings) {
 
     generator.AutoId();
     std::vector<int> numbers;
-    for (game::ObjectID* id : generator.node().GetComponentsInChildren<game::ObjectID>(false)) numbers.push_back(id->iD);
+    for (game::ObjectID* id : generator.node().GetComponentsInChildren<game::ObjectID>(false))
+        numbers.push_back(id->iD);
     EXPECT_THAT(numbers, ElementsAre(0, 1, 2));
     generator.ClearID();
     world.Step();

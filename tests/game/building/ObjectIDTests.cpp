@@ -26,8 +26,8 @@ TEST(ObjectIDTest, APartListedByTwoOpensOnlyOnceBothArePlacedInEitherOrder) {
     for (const auto& order : {std::pair{1, 2}, std::pair{2, 1}}) {
         SCOPED_TRACE(testing::Message() << "placing " << order.first << " then " << order.second);
         BuildingLevel world;
-        world.Open(Model({Section("Main", {BoxPart(1, Direction::N, {3}), BoxPart(2, Direction::N, {3}),
-                                           BoxPart(3, Direction::N)})}));
+        world.Open(Model({Section(
+            "Main", {BoxPart(1, Direction::N, {3}), BoxPart(2, Direction::N, {3}), BoxPart(3, Direction::N)})}));
         game::ObjectID& shared = *world.Spot(3);
         EXPECT_FALSE(Droppable(shared));
         EXPECT_FALSE(shared.canShowTip);

@@ -117,8 +117,9 @@ TEST_F(LevelManagerTest, OnlyAWinSendsLevelComplete) {
     levels->ReportFinishEvent(8, "leave", 40, 37, 1);
     levels->ReportFinishEvent(8, "restart", 41, 12, 0);
     EXPECT_TRUE(AnalyticsLines(world).empty());
-    EXPECT_TRUE(world.log().Contains("**********result : leave \n**********time : 40 \n**********progress : 37 \n"
-                                     "**********hint : 1 \n"));
+    EXPECT_TRUE(
+        world.log().Contains("**********result : leave \n**********time : 40 \n**********progress : 37 \n"
+                             "**********hint : 1 \n"));
     levels->ReportFinishEvent(8, "win", 90, 100, 2);
     EXPECT_TRUE(world.log().Contains("level_complete: 12"));
     EXPECT_EQ(AnalyticsLines(world), std::vector<std::string>{R"("event":"level_complete","params":{"level":"12"}})"});

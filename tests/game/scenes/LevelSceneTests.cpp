@@ -2,6 +2,7 @@
 
 #include "engine/core/Rotation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Layers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -94,9 +95,12 @@ TEST(LevelSceneTest, EveryShippedWorldOpensAsAPlayableLevel) {
         ASSERT_TRUE(camera);
         EXPECT_TRUE(camera->orthographic);
         EXPECT_FLOAT_EQ(camera->orthographicSize, model.cameraSize);
+        EXPECT_FALSE(engine::InLayerMask(camera->cullingMask, engine::Layers::NameToLayer("UI Object")))
+            << "the tray's copies are the interface camera's";
         const float yaw = 315.0f - static_cast<float>(static_cast<int>(model.completeDirection));
-        EXPECT_LT(glm::length(camera->node().forward() - engine::EulerRotation(30.0f, yaw, 0.0f) * engine::Vec3(0, 0, 1)),
-                  1e-4f);
+        EXPECT_LT(
+            glm::length(camera->node().forward() - engine::EulerRotation(30.0f, yaw, 0.0f) * engine::Vec3(0, 0, 1)),
+            1e-4f);
         const auto* orbit = engine::SceneManager::FindAny<game::CameraRotate>();
         ASSERT_TRUE(orbit);
         EXPECT_FALSE(orbit->enabled()) << "the orbit waits for the finished building";

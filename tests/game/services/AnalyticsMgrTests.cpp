@@ -58,7 +58,8 @@ TEST_F(AnalyticsMgrTest, TheReporterOutlivesTheScene) {
 }
 
 TEST_F(AnalyticsMgrTest, VideoWatchRecordGoesToTheLogOnlyInBothForms) {
-    game::ReportEvent::ReportVideoWatch(game::VideoRewardType::video_ads_available, "rewarded", "hint", "not_available");
+    game::ReportEvent::ReportVideoWatch(game::VideoRewardType::video_ads_available, "rewarded", "hint",
+                                        "not_available");
     game::ReportEvent::ReportVideoWatch("video_ads_watch", "interstitial", "finish_level", "watched");
     const std::string expected[] = {
         "**********ad_type : rewarded \n**********placement : hint \n**********result : not_available \n"
