@@ -122,6 +122,7 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());
     fittedScale = FitInCard(copy);
+    if (fittedScale > 0.0f) copy.localScale = fittedScale * defualtScale;  // no grow-and-shrink at the start
     const float shown = fittedScale > 0.0f ? fittedScale : 1.0f;
     const float width = identity.sizeDeltaX != 0.0f
                             ? identity.sizeDeltaX
