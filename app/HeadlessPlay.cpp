@@ -1,5 +1,6 @@
 #include "app/HeadlessPlay.h"
 
+#include "app/window/Screenshots.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -46,10 +47,12 @@ bool LevelStarted() {
 
 /// One frame of the fixed frame time (or the screen's own); the wall clock moves with it. False
 /// once the screen's window has been closed.
-bool Frame(engine::Engine& engine, engine::FixedClock& clock, double dt, PlayScreen* screen) {
+bool Frame(engine::Engine& engine, engine::FixedClock& clock, double dt, PlayScreen* screen,
+           ScreenshotQueue& headlessShots) {
     if (screen != nullptr) return screen->Frame([&clock](double seconds) { clock.AdvanceSeconds(seconds); });
     clock.AdvanceSeconds(dt);
     engine.RunFrame(dt);
+    headlessShots.WriteDue(engine.renderBackend());
     return true;
 }
 
@@ -81,13 +84,15 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         screen = openScreen(engine, error);
         if (!screen) return Fail(error);
     }
-    auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get()); };
+    ScreenshotQueue headlessShots(false);
+    auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get(), headlessShots); };
 
     engine::ScriptedInput* script = nullptr;
     auto scriptText = std::make_unique<engine::ScriptedInput>();
     if (!options.script.empty()) {
         engine::ScriptCommands commands = game::PlayCommands();
-        if (screen) commands.merge(screen->Commands());
+        // The screenshot line works everywhere; without a screen it only says it drew nothing.
+        commands.merge(screen ? screen->Commands() : headlessShots.Commands());
         if (auto error = scriptText->AppendFile(options.script, commands)) return Fail(*error, 2);
     }
 

@@ -119,7 +119,8 @@ void DrawLevel(benchmark::State& state, const game::BuildingModel& model, int pl
             glFinish();
         }
         const app::gl::FrameStats& stats = window.renderer().lastFrame();
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["cameras"] = stats.cameras;
         state.counters["items"] = stats.items;
@@ -130,9 +131,7 @@ void DrawLevel(benchmark::State& state, const game::BuildingModel& model, int pl
 
 void TownhouseAtStart(benchmark::State& state) { DrawLevel(state, Townhouse(), 0); }
 void TownhouseBuilt(benchmark::State& state) { DrawLevel(state, Townhouse(), 1000); }
-void GeneratedThousandParts(benchmark::State& state) {
-    DrawLevel(state, GeneratedBuilding(), GeneratedParts - 1);
-}
+void GeneratedThousandParts(benchmark::State& state) { DrawLevel(state, GeneratedBuilding(), GeneratedParts - 1); }
 
 BENCHMARK(TownhouseAtStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TownhouseBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();

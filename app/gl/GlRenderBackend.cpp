@@ -127,7 +127,7 @@ GlRenderBackend::Creation GlRenderBackend::Create(Look look) {
     backend->programs = std::make_unique<Programs>();
     Programs& p = *backend->programs;
     const std::pair<Surface, std::string_view> surfaces[] = {{Surface::Lit, shaders::LitFragment},
-                                                              {Surface::Unlit, shaders::UnlitFragment}};
+                                                             {Surface::Unlit, shaders::UnlitFragment}};
     for (const auto& [surface, fragment] : surfaces) {
         ShaderBuild built = ShaderProgram::Build(surface == Surface::Lit ? "lit surface" : "unlit surface",
                                                  shaders::SurfaceVertex, fragment);
@@ -328,8 +328,11 @@ void GlRenderBackend::Clear(const engine::CameraView& view) {
             glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case engine::CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case engine::CameraClear::Nothing: break;
+        case engine::CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClear::Nothing:
+            break;
     }
 }
 
@@ -428,7 +431,8 @@ void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
         b.flipped = glm::determinant(glm::mat3(item.world)) < 0.0f;
         b.mesh = item.mesh;
         b.subMesh = item.subMesh;
-        const std::shared_ptr<engine::Texture> texture = item.material->GetTexture(engine::Material::MainTextureProperty);
+        const std::shared_ptr<engine::Texture> texture =
+            item.material->GetTexture(engine::Material::MainTextureProperty);
         b.texture = texture ? TextureFor(*texture) : 0;
         if (b.texture == 0) b.texture = whiteTexture;
         if (b.surface == Surface::Lit) b.lightSet = std::clamp(item.layer, 0, engine::LayerCount - 1);
@@ -505,7 +509,8 @@ bool GlRenderBackend::DrawGroundShade(const engine::CameraView& view) {
     }
     if (picked.empty()) return false;
     std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(view.items[a].mesh, view.items[a].subMesh) < std::tie(view.items[b].mesh, view.items[b].subMesh);
+        return std::tie(view.items[a].mesh, view.items[a].subMesh) <
+               std::tie(view.items[b].mesh, view.items[b].subMesh);
     });
     for (std::size_t i : picked) {
         Instance instance{};

@@ -45,8 +45,8 @@ struct FrameStats {
 struct Look {
     engine::Color skyTop{0.749f, 0.890f, 0.961f, 1};      // #BFE3F5
     engine::Color skyHorizon{1.000f, 0.957f, 0.878f, 1};  // #FFF4E0
-    engine::Color skyAmbient{0.70f, 0.74f, 0.80f, 1};
-    engine::Color groundAmbient{0.56f, 0.52f, 0.48f, 1};
+    engine::Color skyAmbient{0.60f, 0.64f, 0.70f, 1};
+    engine::Color groundAmbient{0.48f, 0.45f, 0.42f, 1};
     /// Used when no directional light reaches a layer: warm, from the upper left in front of the
     /// camera (camera space: x right, y up, z forward).
     engine::Color keyColor{0.50f, 0.44f, 0.36f, 1};
@@ -135,8 +135,8 @@ private:
     std::vector<std::size_t> order;
     static constexpr int GroundShadePixels = 128;
     struct GroundShade {
-        FrameTarget coverage;  // what stands on the ground; blurred at the end
-        FrameTarget blurred;   // half-way through the blur
+        FrameTarget coverage;       // what stands on the ground; blurred at the end
+        FrameTarget blurred;        // half-way through the blur
         engine::Vec2 corner{0.0f};  // x and z of the shaded area's corner
         engine::Vec2 size{1.0f};
         float ground = 0;

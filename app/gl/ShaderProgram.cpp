@@ -44,19 +44,30 @@ std::string TakeError() {
     for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
         if (!first.empty()) continue;
         switch (code) {
-            case GL_INVALID_ENUM: first = "GL_INVALID_ENUM"; break;
-            case GL_INVALID_VALUE: first = "GL_INVALID_VALUE"; break;
-            case GL_INVALID_OPERATION: first = "GL_INVALID_OPERATION"; break;
-            case GL_INVALID_FRAMEBUFFER_OPERATION: first = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
-            case GL_OUT_OF_MEMORY: first = "GL_OUT_OF_MEMORY"; break;
-            default: first = fmt::format("GL error 0x{:04X}", code); break;
+            case GL_INVALID_ENUM:
+                first = "GL_INVALID_ENUM";
+                break;
+            case GL_INVALID_VALUE:
+                first = "GL_INVALID_VALUE";
+                break;
+            case GL_INVALID_OPERATION:
+                first = "GL_INVALID_OPERATION";
+                break;
+            case GL_INVALID_FRAMEBUFFER_OPERATION:
+                first = "GL_INVALID_FRAMEBUFFER_OPERATION";
+                break;
+            case GL_OUT_OF_MEMORY:
+                first = "GL_OUT_OF_MEMORY";
+                break;
+            default:
+                first = fmt::format("GL error 0x{:04X}", code);
+                break;
         }
     }
     return first;
 }
 
-ShaderBuild ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
-                                 std::string_view fragmentSource,
+ShaderBuild ShaderProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                                  std::initializer_list<std::pair<const char*, GLuint>> attributes) {
     std::string log;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, log);

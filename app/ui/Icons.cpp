@@ -86,8 +86,9 @@ struct Canvas {
         const float underAlpha = static_cast<float>(under.a) / 255.0f;
         const float outAlpha = alpha + underAlpha * (1 - alpha);
         auto channel = [&](uint8_t top, uint8_t bottom) {
-            const float value = (static_cast<float>(top) * alpha + static_cast<float>(bottom) * underAlpha * (1 - alpha)) /
-                                std::max(outAlpha, 1e-6f);
+            const float value =
+                (static_cast<float>(top) * alpha + static_cast<float>(bottom) * underAlpha * (1 - alpha)) /
+                std::max(outAlpha, 1e-6f);
             return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
         };
         image.Set(x, y,
@@ -99,20 +100,24 @@ struct Canvas {
 constexpr engine::Rgba8 White{255, 255, 255, 255};
 
 void DrawBack(Canvas& c) {
-    c.Paint([](P p) { return Union(Capsule(p, {0.60f, 0.22f}, {0.34f, 0.50f}, 0.055f),
-                                   Capsule(p, {0.34f, 0.50f}, {0.60f, 0.78f}, 0.055f)); },
-            White);
+    c.Paint(
+        [](P p) {
+            return Union(Capsule(p, {0.60f, 0.22f}, {0.34f, 0.50f}, 0.055f),
+                         Capsule(p, {0.34f, 0.50f}, {0.60f, 0.78f}, 0.055f));
+        },
+        White);
 }
 
 void DrawZoom(Canvas& c) {
-    c.Paint([](P p) {
-        const float lens = std::abs(Circle(p, {0.43f, 0.43f}, 0.22f)) - 0.045f;
-        const float handle = Capsule(p, {0.60f, 0.60f}, {0.80f, 0.80f}, 0.065f);
-        const float plus = Union(Capsule(p, {0.33f, 0.43f}, {0.53f, 0.43f}, 0.032f),
-                                 Capsule(p, {0.43f, 0.33f}, {0.43f, 0.53f}, 0.032f));
-        return Union(Union(lens, handle), plus);
-    },
-            White);
+    c.Paint(
+        [](P p) {
+            const float lens = std::abs(Circle(p, {0.43f, 0.43f}, 0.22f)) - 0.045f;
+            const float handle = Capsule(p, {0.60f, 0.60f}, {0.80f, 0.80f}, 0.065f);
+            const float plus = Union(Capsule(p, {0.33f, 0.43f}, {0.53f, 0.43f}, 0.032f),
+                                     Capsule(p, {0.43f, 0.33f}, {0.43f, 0.53f}, 0.032f));
+            return Union(Union(lens, handle), plus);
+        },
+        White);
 }
 
 void DrawRestart(Canvas& c) {
@@ -128,34 +133,36 @@ void DrawRestart(Canvas& c) {
 }
 
 void DrawHint(Canvas& c) {
-    c.Paint([](P p) {
-        const float glass = Circle(p, {0.5f, 0.40f}, 0.23f);
-        const float neck = RoundedBox(p, {0.5f, 0.62f}, {0.12f, 0.07f}, 0.02f);
-        const float bulb = Union(glass, neck);
-        const float band = RoundedBox(p, {0.5f, 0.755f}, {0.11f, 0.028f}, 0.028f);
-        const float tip = RoundedBox(p, {0.5f, 0.84f}, {0.07f, 0.03f}, 0.03f);
-        const float shine = Arc(p, {0.5f, 0.40f}, 0.14f, 0.03f, Pi * 1.05f, Pi * 1.45f);
-        return Union(Cut(bulb, shine), Union(band, tip));
-    },
-            White);
+    c.Paint(
+        [](P p) {
+            const float glass = Circle(p, {0.5f, 0.40f}, 0.23f);
+            const float neck = RoundedBox(p, {0.5f, 0.62f}, {0.12f, 0.07f}, 0.02f);
+            const float bulb = Union(glass, neck);
+            const float band = RoundedBox(p, {0.5f, 0.755f}, {0.11f, 0.028f}, 0.028f);
+            const float tip = RoundedBox(p, {0.5f, 0.84f}, {0.07f, 0.03f}, 0.03f);
+            const float shine = Arc(p, {0.5f, 0.40f}, 0.14f, 0.03f, Pi * 1.05f, Pi * 1.45f);
+            return Union(Cut(bulb, shine), Union(band, tip));
+        },
+        White);
 }
 
 void DrawLock(Canvas& c) {
-    c.Paint([](P p) {
-        const float body = RoundedBox(p, {0.5f, 0.64f}, {0.26f, 0.20f}, 0.06f);
-        const float shackle = Union(Arc(p, {0.5f, 0.40f}, 0.155f, 0.05f, Pi, 2 * Pi),
-                                    Union(Capsule(p, {0.345f, 0.40f}, {0.345f, 0.50f}, 0.05f),
-                                          Capsule(p, {0.655f, 0.40f}, {0.655f, 0.50f}, 0.05f)));
-        const float keyhole =
-            Union(Circle(p, {0.5f, 0.61f}, 0.055f), Capsule(p, {0.5f, 0.62f}, {0.5f, 0.72f}, 0.025f));
-        return Union(Cut(body, keyhole), shackle);
-    },
-            White);
+    c.Paint(
+        [](P p) {
+            const float body = RoundedBox(p, {0.5f, 0.64f}, {0.26f, 0.20f}, 0.06f);
+            const float shackle = Union(Arc(p, {0.5f, 0.40f}, 0.155f, 0.05f, Pi, 2 * Pi),
+                                        Union(Capsule(p, {0.345f, 0.40f}, {0.345f, 0.50f}, 0.05f),
+                                              Capsule(p, {0.655f, 0.40f}, {0.655f, 0.50f}, 0.05f)));
+            const float keyhole =
+                Union(Circle(p, {0.5f, 0.61f}, 0.055f), Capsule(p, {0.5f, 0.62f}, {0.5f, 0.72f}, 0.025f));
+            return Union(Cut(body, keyhole), shackle);
+        },
+        White);
 }
 
 void DrawCoin(Canvas& c) {
     const P centre(0.5f, 0.5f);
-    c.Paint([centre](P p) { return Circle(p, centre, 0.42f); }, {224, 154, 36, 255});               // rim
+    c.Paint([centre](P p) { return Circle(p, centre, 0.42f); }, {224, 154, 36, 255});                  // rim
     c.Paint([centre](P p) { return Circle(p, centre + P(0, -0.015f), 0.36f); }, {255, 194, 71, 255});  // face
     c.Paint([centre](P p) { return std::abs(Circle(p, centre, 0.25f)) - 0.022f; }, {236, 170, 48, 255});
     c.Paint([](P p) { return Arc(p, {0.5f, 0.5f}, 0.31f, 0.025f, Pi * 1.1f, Pi * 1.4f); }, {255, 236, 170, 230});
@@ -185,25 +192,38 @@ void DrawPlay(Canvas& c) {
 }
 
 void DrawCheck(Canvas& c) {
-    c.Paint([](P p) { return Union(Capsule(p, {0.22f, 0.52f}, {0.42f, 0.72f}, 0.065f),
-                                   Capsule(p, {0.42f, 0.72f}, {0.79f, 0.30f}, 0.065f)); },
-            White);
+    c.Paint(
+        [](P p) {
+            return Union(Capsule(p, {0.22f, 0.52f}, {0.42f, 0.72f}, 0.065f),
+                         Capsule(p, {0.42f, 0.72f}, {0.79f, 0.30f}, 0.065f));
+        },
+        White);
 }
 
 }  // namespace
 
 std::string_view IconName(Icon icon) {
     switch (icon) {
-        case Icon::Back: return "back";
-        case Icon::Zoom: return "zoom";
-        case Icon::Restart: return "restart";
-        case Icon::Hint: return "hint";
-        case Icon::Lock: return "lock";
-        case Icon::Coin: return "coin";
-        case Icon::Diamond: return "diamond";
-        case Icon::Play: return "play";
-        case Icon::Check: return "check";
-        case Icon::Count: break;
+        case Icon::Back:
+            return "back";
+        case Icon::Zoom:
+            return "zoom";
+        case Icon::Restart:
+            return "restart";
+        case Icon::Hint:
+            return "hint";
+        case Icon::Lock:
+            return "lock";
+        case Icon::Coin:
+            return "coin";
+        case Icon::Diamond:
+            return "diamond";
+        case Icon::Play:
+            return "play";
+        case Icon::Check:
+            return "check";
+        case Icon::Count:
+            break;
     }
     return "";
 }
@@ -213,16 +233,35 @@ bool IsColoured(Icon icon) { return icon == Icon::Coin || icon == Icon::Diamond;
 engine::Bitmap DrawIcon(Icon icon, int sizePixels) {
     Canvas canvas{engine::Bitmap::Filled(sizePixels, sizePixels, {255, 255, 255, 0}), sizePixels};
     switch (icon) {
-        case Icon::Back: DrawBack(canvas); break;
-        case Icon::Zoom: DrawZoom(canvas); break;
-        case Icon::Restart: DrawRestart(canvas); break;
-        case Icon::Hint: DrawHint(canvas); break;
-        case Icon::Lock: DrawLock(canvas); break;
-        case Icon::Coin: DrawCoin(canvas); break;
-        case Icon::Diamond: DrawDiamond(canvas); break;
-        case Icon::Play: DrawPlay(canvas); break;
-        case Icon::Check: DrawCheck(canvas); break;
-        case Icon::Count: break;
+        case Icon::Back:
+            DrawBack(canvas);
+            break;
+        case Icon::Zoom:
+            DrawZoom(canvas);
+            break;
+        case Icon::Restart:
+            DrawRestart(canvas);
+            break;
+        case Icon::Hint:
+            DrawHint(canvas);
+            break;
+        case Icon::Lock:
+            DrawLock(canvas);
+            break;
+        case Icon::Coin:
+            DrawCoin(canvas);
+            break;
+        case Icon::Diamond:
+            DrawDiamond(canvas);
+            break;
+        case Icon::Play:
+            DrawPlay(canvas);
+            break;
+        case Icon::Check:
+            DrawCheck(canvas);
+            break;
+        case Icon::Count:
+            break;
     }
     return std::move(canvas.image);
 }

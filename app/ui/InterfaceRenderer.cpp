@@ -251,11 +251,14 @@ TextAlign HorizontalOf(engine::TextAlignment alignment) {
     switch (alignment) {
         case engine::TextAlignment::UpperCenter:
         case engine::TextAlignment::MiddleCenter:
-        case engine::TextAlignment::LowerCenter: return TextAlign::Center;
+        case engine::TextAlignment::LowerCenter:
+            return TextAlign::Center;
         case engine::TextAlignment::UpperRight:
         case engine::TextAlignment::MiddleRight:
-        case engine::TextAlignment::LowerRight: return TextAlign::Right;
-        default: return TextAlign::Left;
+        case engine::TextAlignment::LowerRight:
+            return TextAlign::Right;
+        default:
+            return TextAlign::Left;
     }
 }
 
@@ -264,11 +267,14 @@ float VerticalOf(engine::TextAlignment alignment) {
     switch (alignment) {
         case engine::TextAlignment::MiddleLeft:
         case engine::TextAlignment::MiddleCenter:
-        case engine::TextAlignment::MiddleRight: return 0.5f;
+        case engine::TextAlignment::MiddleRight:
+            return 0.5f;
         case engine::TextAlignment::LowerLeft:
         case engine::TextAlignment::LowerCenter:
-        case engine::TextAlignment::LowerRight: return 1.0f;
-        default: return 0.0f;
+        case engine::TextAlignment::LowerRight:
+            return 1.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -315,7 +321,8 @@ void InterfaceRenderer::LayOutTexts() {
             cached.runs = std::move(runs);
             cached.runEnds.clear();
             uint32_t end = 0;
-            for (const engine::TextRun& run : cached.runs) cached.runEnds.push_back(end += static_cast<uint32_t>(run.text.size()));
+            for (const engine::TextRun& run : cached.runs)
+                cached.runEnds.push_back(end += static_cast<uint32_t>(run.text.size()));
             const uint64_t before = text->atlas().generation();
             cached.layout = text->Layout(plain, TextStyle{family, pixelSize, align, std::max(boxWidth, 1.0f)});
             cached.generation = cached.layout.atlasGeneration;
@@ -365,8 +372,8 @@ void InterfaceRenderer::AddText(const engine::InterfaceDrawItem& item, const eng
 
     auto runOf = [&](uint32_t byte) {
         const auto at = std::upper_bound(cached.runEnds.begin(), cached.runEnds.end(), byte);
-        return static_cast<std::size_t>(std::min<std::ptrdiff_t>(at - cached.runEnds.begin(),
-                                                                 static_cast<std::ptrdiff_t>(cached.runs.size()) - 1));
+        return static_cast<std::size_t>(
+            std::min<std::ptrdiff_t>(at - cached.runEnds.begin(), static_cast<std::ptrdiff_t>(cached.runs.size()) - 1));
     };
     auto colourOf = [&](const engine::TextRun& run) {
         engine::Color c = run.color.value_or(item.color);
@@ -405,7 +412,8 @@ void InterfaceRenderer::AddText(const engine::InterfaceDrawItem& item, const eng
         for (const TextLine& line : layout.lines) {
             float x0 = 1e9f, x1 = -1e9f;
             for (const ShapedGlyph& g : layout.glyphs) {
-                if (g.byteOffset < first || g.byteOffset >= end || g.line != static_cast<int>(&line - layout.lines.data()))
+                if (g.byteOffset < first || g.byteOffset >= end ||
+                    g.line != static_cast<int>(&line - layout.lines.data()))
                     continue;
                 x0 = std::min(x0, line.left + g.x);
                 x1 = std::max(x1, line.left + g.x + g.advance);
@@ -541,7 +549,8 @@ void InterfaceRenderer::AddQuad(const Quad& q) {
     if (picture != 0) segment.picture = picture;
     ++segment.quadCount;
 
-    const float flags = static_cast<float>(static_cast<int>(q.mode)) + (q.shape.topCornersOnly ? TopCornersOnlyFlag : 0);
+    const float flags =
+        static_cast<float>(static_cast<int>(q.mode)) + (q.shape.topCornersOnly ? TopCornersOnlyFlag : 0);
     for (std::size_t i = 0; i < 4; ++i) {
         Vertex v{};
         v.position[0] = q.corners[i].x;

@@ -17,8 +17,8 @@ SpriteSheet SpriteSheet::Standard(int iconPixels) {
         Sprite{Sprite::Kind::Shape, {.radius = -1, .shadow = 14, .shadowAlpha = 0.18f, .shadowDrop = 6}, {}};
     sheet.sprites["card"] =
         Sprite{Sprite::Kind::Shape, {.radius = 34, .shadow = 22, .shadowAlpha = 0.14f, .shadowDrop = 8}, {}};
-    sheet.sprites["sheet"] = Sprite{
-        Sprite::Kind::Shape, {.radius = 56, .topCornersOnly = true, .shadow = 36, .shadowAlpha = 0.12f}, {}};
+    sheet.sprites["sheet"] =
+        Sprite{Sprite::Kind::Shape, {.radius = 56, .topCornersOnly = true, .shadow = 36, .shadowAlpha = 0.12f}, {}};
     sheet.sprites["tab"] = Sprite{Sprite::Kind::Shape, {.radius = 28}, {}};
 
     // Icons side by side in one row, each in a cell with a clear border so filtering and smaller

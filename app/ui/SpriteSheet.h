@@ -18,12 +18,12 @@
 namespace app {
 
 struct SpriteShape {
-    float radius = 0;           // corner radius; negative: half the shorter side (a circle or a pill)
+    float radius = 0;             // corner radius; negative: half the shorter side (a circle or a pill)
     bool topCornersOnly = false;  // the tray's sheet: square bottom corners
-    float shadow = 0;           // width of the soft shadow around the shape; 0: none
-    float shadowAlpha = 0;      // opacity of the shadow at the shape's edge
-    float shadowDrop = 0;       // the shadow sits this far below the shape
-    float outline = 0;          // width of a ring instead of a filled shape; 0: filled
+    float shadow = 0;             // width of the soft shadow around the shape; 0: none
+    float shadowAlpha = 0;        // opacity of the shadow at the shape's edge
+    float shadowDrop = 0;         // the shadow sits this far below the shape
+    float outline = 0;            // width of a ring instead of a filled shape; 0: filled
 };
 
 /// The icons' pictures side by side: RGBA, 8 bits a channel, rows from the top down.

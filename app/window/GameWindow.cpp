@@ -21,8 +21,7 @@ GameWindowOpen GameWindow::Open(engine::Engine& engine, const GameWindowSettings
     gl::GlRenderBackend::Creation created = gl::GlRenderBackend::Create();
     if (!created.backend) return {nullptr, created.error};
     self->backend = created.backend.get();
-    InterfaceRenderer::Creation ui =
-        InterfaceRenderer::Create(engine.ui(), self->textSystem.get(), *self->backend);
+    InterfaceRenderer::Creation ui = InterfaceRenderer::Create(engine.ui(), self->textSystem.get(), *self->backend);
     if (!ui.renderer) return {nullptr, ui.error};
     self->interfaceRenderer = std::move(ui.renderer);
     self->backend->SetOverlay(self->interfaceRenderer.get());

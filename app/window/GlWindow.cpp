@@ -13,7 +13,8 @@ bool GlWindow::DisplayAvailable() {
     if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real = driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    const bool real =
+        driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }

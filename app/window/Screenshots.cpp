@@ -24,9 +24,9 @@ engine::Bitmap ToImage(const engine::PixelBuffer& pixels, bool opaque) {
     image.pixels.resize(row * static_cast<std::size_t>(pixels.height));
     for (int y = 0; y < pixels.height; ++y) {
         const auto from = pixels.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
-        std::copy_n(from, row,
-                    image.pixels.begin() +
-                        static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(pixels.height - 1 - y)));
+        std::copy_n(
+            from, row,
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(pixels.height - 1 - y)));
     }
     if (opaque)
         for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;

@@ -14,25 +14,38 @@ namespace {
 std::optional<engine::Key> KeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return engine::Key::Escape;
-        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_AC_BACK:
+            return engine::Key::Escape;
+        case SDLK_SPACE:
+            return engine::Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine::Key::Enter;
-        case SDLK_LEFT: return engine::Key::Left;
-        case SDLK_RIGHT: return engine::Key::Right;
-        case SDLK_UP: return engine::Key::Up;
-        case SDLK_DOWN: return engine::Key::Down;
-        case SDLK_LCTRL: return engine::Key::LeftControl;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return engine::Key::Enter;
+        case SDLK_LEFT:
+            return engine::Key::Left;
+        case SDLK_RIGHT:
+            return engine::Key::Right;
+        case SDLK_UP:
+            return engine::Key::Up;
+        case SDLK_DOWN:
+            return engine::Key::Down;
+        case SDLK_LCTRL:
+            return engine::Key::LeftControl;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<engine::MouseButton> ButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return engine::MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return engine::MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return engine::MouseButton::Middle;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return engine::MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return engine::MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return engine::MouseButton::Middle;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -94,12 +107,20 @@ void SdlInput::Handle(const SDL_Event& event) {
             if (!quitting) engine.Quit();
             quitting = true;
             break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.SetPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SetPaused(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetPaused(true); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetPaused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine.SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.SetPaused(false);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     isMinimised = true;
                     engine.SetPaused(true);
@@ -109,8 +130,11 @@ void SdlInput::Handle(const SDL_Event& event) {
                     isMinimised = false;
                     engine.SetPaused(false);
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEMOTION:
@@ -164,9 +188,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace app
-

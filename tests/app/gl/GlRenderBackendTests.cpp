@@ -40,7 +40,8 @@ protected:
         return camera;
     }
 
-    Node& Solid(std::string name, Vec3 position, Vec3 size, Color color, std::string_view shader = engine::Shader::Lit) {
+    Node& Solid(std::string name, Vec3 position, Vec3 size, Color color,
+                std::string_view shader = engine::Shader::Lit) {
         Node& node = Node::Create(std::move(name));
         node.localPosition = position;
         auto& renderer = node.AddComponent<engine::MeshRenderer>();
@@ -70,8 +71,10 @@ TEST_F(GlRenderBackendTest, DrawsTheSceneFlatShadedOverTheSkyWhereTheCameraLooks
 
     // The box turned by 45 degrees shows two faces, each of one colour, lit differently.
     const Vec2 centre = Seen(camera, Vec3(0));
-    const engine::Rgba8 left = PixelAt(screen, centre + Vec2(-20, 0)), leftLower = PixelAt(screen, centre + Vec2(-30, -25));
-    const engine::Rgba8 right = PixelAt(screen, centre + Vec2(20, 0)), rightLower = PixelAt(screen, centre + Vec2(30, -25));
+    const engine::Rgba8 left = PixelAt(screen, centre + Vec2(-20, 0)),
+                        leftLower = PixelAt(screen, centre + Vec2(-30, -25));
+    const engine::Rgba8 right = PixelAt(screen, centre + Vec2(20, 0)),
+                        rightLower = PixelAt(screen, centre + Vec2(30, -25));
     EXPECT_LE(Distance(left, leftLower), 1);
     EXPECT_LE(Distance(right, rightLower), 1);
     EXPECT_GT(Distance(left, right), 8);
@@ -99,7 +102,7 @@ TEST_F(GlRenderBackendTest, OnlyLayersInTheCullingMaskAreDrawnAndEmissionBrighte
     Solid("Plain", Vec3(-1.5f, 0, 0), Vec3(1), clay);
     Node& glowing = Solid("Glowing", Vec3(1.5f, 0, 0), Vec3(1), clay);
     glowing.GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetColor(engine::Material::EmissionColorProperty,
-                                                                           Color{0.67f, 0.67f, 0.67f, 1});
+                                                                             Color{0.67f, 0.67f, 0.67f, 1});
     Solid("Tray copy", Vec3(0, 2, 0), Vec3(1), Color{1, 0, 0, 1}).layer = TrayLayer;
     Draw();
     engine::Bitmap screen = Screen();
@@ -140,7 +143,8 @@ TEST_F(GlRenderBackendTest, RenderTexturesAreDrawnAndReadBackApartFromTheScreen)
     };
     EXPECT_EQ(at(32, 16), (engine::Rgba8{255, 0, 0, 255}));
     EXPECT_EQ(at(1, 1).a, 0);
-    EXPECT_LE(Distance(PixelAt(Screen(), {Width / 2.0f, Height / 2.0f}), ToRgba8(Sky)), 60) << "the screen shows the sky";
+    EXPECT_LE(Distance(PixelAt(Screen(), {Width / 2.0f, Height / 2.0f}), ToRgba8(Sky)), 60)
+        << "the screen shows the sky";
 
     // A camera drawn on its own, outside the frame, as the snapshot service does.
     box.GetComponent<engine::MeshRenderer>()->sharedMaterial()->SetColor(Color{0, 1, 0, 1});
@@ -182,7 +186,8 @@ TEST_F(GlRenderBackendTest, TheInterfaceLiesBetweenTheSceneAndTheOverlayCameras)
     const engine::Bitmap screen = Screen();
     const Vec2 centre(Width / 2.0f, Height / 2.0f);
     EXPECT_EQ(PixelAt(screen, centre), (engine::Rgba8{255, 0, 0, 255})) << "the copy stands over the card";
-    EXPECT_EQ(PixelAt(screen, centre + Vec2(35, 35)), (engine::Rgba8{255, 255, 255, 255})) << "the card over the building";
+    EXPECT_EQ(PixelAt(screen, centre + Vec2(35, 35)), (engine::Rgba8{255, 255, 255, 255}))
+        << "the card over the building";
     EXPECT_LE(Distance(PixelAt(screen, Seen(level, Vec3(1.8f, 1.8f, 0))), engine::Rgba8{0, 153, 0, 255}), 1);
 }
 
@@ -231,7 +236,8 @@ TEST_F(GlRenderBackendTest, ManyPartsOfOneShapeDrawInAFewCalls) {
     const Color colours[] = {{0.9f, 0.8f, 0.6f, 1}, {0.7f, 0.4f, 0.3f, 1}, {0.5f, 0.6f, 0.4f, 1}};
     for (int i = 0; i < 500; ++i) {
         Node& node = Node::Create("Part");
-        node.localPosition = Vec3(static_cast<float>(i % 25) * 0.2f - 2.4f, static_cast<float>(i / 25) * 0.24f - 2.4f, 0);
+        node.localPosition =
+            Vec3(static_cast<float>(i % 25) * 0.2f - 2.4f, static_cast<float>(i / 25) * 0.24f - 2.4f, 0);
         auto& renderer = node.AddComponent<engine::MeshRenderer>();
         renderer.mesh = mesh;
         auto material = engine::Material::Create(engine::Shader::Lit, "Part");

@@ -89,7 +89,8 @@ TEST_F(LevelScreenTest, AGlanceFindsSkyBuildingTrayCardsAndTheirCopies) {
     // The tray's cards sit in the bottom sheet, white at their edges, each with its part's copy
     // standing in the middle.
     int cards = 0;
-    for (game::MoveObject* thumbnail : game::Inventory::Instance()->parents[0]->GetComponentsInChildren<game::MoveObject>(false)) {
+    for (game::MoveObject* thumbnail :
+         game::Inventory::Instance()->parents[0]->GetComponentsInChildren<game::MoveObject>(false)) {
         const auto [low, high] = OnScreen(thumbnail->node());
         if (high.x > Width || low.x < 0) continue;  // scrolled out of view
         SCOPED_TRACE(thumbnail->target->name);

@@ -14,8 +14,9 @@ TEST_F(ScreenshotsTest, TheScriptLineWritesTheFrameItIsReachedInAtTheWindowSize)
     const std::filesystem::path first = world.dataDir() / "shots" / "first frame.png";
     const std::filesystem::path later = world.dataDir() / "later.png";
     engine::ScriptedInput& script = world.Touch();
-    const auto problem = script.Append("screenshot " + first.string() + "\nframes 3\nscreenshot " + later.string() + "\n",
-                                       "shots.txt", shots.Commands());
+    const auto problem =
+        script.Append("screenshot " + first.string() + "\nframes 3\nscreenshot " + later.string() + "\n", "shots.txt",
+                      shots.Commands());
     ASSERT_FALSE(problem.has_value()) << *problem;
     EXPECT_EQ(script.Append("screenshot\n", "bad.txt", shots.Commands()), "bad.txt:1: screenshot: expected FILE");
 

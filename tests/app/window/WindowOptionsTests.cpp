@@ -20,7 +20,11 @@ TEST(WindowOptionsTest, TakesItsOwnOptionsAndLeavesTheHeadlessOnes) {
     const Row rows[] = {
         {{}, app::DisplayMode::Auto, 720, 1280, "", {}},
         {{"--offscreen", "--world", "cottage", "--size", "1080x1920", "--screenshot", "out.png"},
-         app::DisplayMode::Offscreen, 1080, 1920, "out.png", {"--world", "cottage"}},
+         app::DisplayMode::Offscreen,
+         1080,
+         1920,
+         "out.png",
+         {"--world", "cottage"}},
         {{"--window", "--script", "play.txt"}, app::DisplayMode::Window, 720, 1280, "", {"--script", "play.txt"}},
         {{"--headless", "--frames", "3"}, app::DisplayMode::Headless, 720, 1280, "", {"--headless", "--frames", "3"}},
     };
