@@ -145,7 +145,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     const int status = screen ? screen->Finish() : 0;
 
     if (options.printState) std::printf("%s\n", game::ToJson(game::ReadPlayState()).c_str());
-    engine.Quit();
+    if (!engine.quitRequested()) engine.Quit();  // closing the window has told the game already
     return status;
 }
 

@@ -2,11 +2,21 @@
 
 #include "app/window/Screenshots.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace app_test {
+
+void GlTest::KeepGlLoaded() {
+    static const bool held = [] {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)held;  // without it the windows open (or fail) as they would anyway
+}
 
 engine::Bitmap GlTest::Screen() const {
     const std::optional<engine::PixelBuffer> pixels = window->renderer().ReadPixels(nullptr);

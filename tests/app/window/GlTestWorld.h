@@ -22,6 +22,7 @@ protected:
     void SetUp() override { OpenWindow(Width, Height); }
 
     void OpenWindow(int width, int height) {
+        KeepGlLoaded();
         app::GameWindowSettings settings;
         settings.window.width = width;
         settings.window.height = height;
@@ -42,6 +43,12 @@ protected:
 
     testing_support::TestWorld world;
     std::unique_ptr<app::GameWindow> window;
+
+private:
+    /// Holds SDL's off-screen video and its GL library for the whole test run, so the GL driver
+    /// stays loaded between tests: it is not reloaded for every test, and what it keeps for itself
+    /// stays reachable instead of reading as leaked once its library is gone.
+    static void KeepGlLoaded();
 };
 
 /// Pixel helpers, in screen pixels with the origin at the bottom left like the engine's.
