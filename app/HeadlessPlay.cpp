@@ -44,15 +44,18 @@ bool LevelStarted() {
     return tray != nullptr && tray->hasStarted();
 }
 
-/// One frame of the fixed frame time; the wall clock moves with it.
-void Frame(engine::Engine& engine, engine::FixedClock& clock, double dt) {
+/// One frame of the fixed frame time (or the screen's own); the wall clock moves with it. False
+/// once the screen's window has been closed.
+bool Frame(engine::Engine& engine, engine::FixedClock& clock, double dt, PlayScreen* screen) {
+    if (screen != nullptr) return screen->Frame([&clock](double seconds) { clock.AdvanceSeconds(seconds); });
     clock.AdvanceSeconds(dt);
     engine.RunFrame(dt);
+    return true;
 }
 
 }  // namespace
 
-int RunHeadlessPlay(const CommandLine& options) {
+int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScreen) {
     const std::filesystem::path dataDir = options.dataDir.empty() ? engine::DefaultDataFolder() : options.dataDir;
     if (auto error = engine::EnsureDataFolder(dataDir)) return Fail(*error);
 
@@ -71,17 +74,27 @@ int RunHeadlessPlay(const CommandLine& options) {
     engine::FixedClock& clock = *clockOwner;
     engine::Engine engine({.dataDir = dataDir, .clock = std::move(clockOwner)});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+    // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
+    std::unique_ptr<PlayScreen> screen;
+    if (openScreen) {
+        std::string error;
+        screen = openScreen(engine, error);
+        if (!screen) return Fail(error);
+    }
+    auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get()); };
 
     engine::ScriptedInput* script = nullptr;
     auto scriptText = std::make_unique<engine::ScriptedInput>();
     if (!options.script.empty()) {
-        if (auto error = scriptText->AppendFile(options.script, game::PlayCommands())) return Fail(*error, 2);
+        engine::ScriptCommands commands = game::PlayCommands();
+        if (screen) commands.merge(screen->Commands());
+        if (auto error = scriptText->AppendFile(options.script, commands)) return Fail(*error, 2);
     }
 
     game::MainScene::Register();
     engine::SceneManager::Register(std::string(BootScene), [](engine::Scene&) {});
     engine::SceneManager::LoadScene(std::string(BootScene));
-    Frame(engine, clock, options.fixedDt);
+    frame();
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
 
     if (!options.world.empty()) {
@@ -105,27 +118,30 @@ int RunHeadlessPlay(const CommandLine& options) {
     }
 
     int frames = 0;
-    while (!LevelStarted()) {
+    bool open = true;
+    while (open && !LevelStarted()) {
         if (++frames > MaxLoadFrames) return Fail("the level did not start");
-        Frame(engine, clock, options.fixedDt);
+        open = frame();
     }
 
     if (!options.script.empty()) {
         script = scriptText.get();
         engine.input().SetSource(std::move(scriptText));
         frames = 0;
-        while (!script->finished()) {
+        while (open && !script->finished()) {
             if (++frames > MaxScriptFrames) return Fail("the script did not finish");
-            Frame(engine, clock, options.fixedDt);
+            open = frame();
         }
     } else {
         const int extra = options.framesGiven ? options.frames : FirstFrames;
-        for (int i = 0; i < extra; ++i) Frame(engine, clock, options.fixedDt);
+        for (int i = 0; i < extra && open; ++i) open = frame();
     }
+    while (open && screen && screen->staysOpen()) open = frame();
+    const int status = screen ? screen->Finish() : 0;
 
     if (options.printState) std::printf("%s\n", game::ToJson(game::ReadPlayState()).c_str());
     engine.Quit();
-    return 0;
+    return status;
 }
 
 }  // namespace app

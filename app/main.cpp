@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessDemo.h"
 #include "app/HeadlessPlay.h"
+#include "app/WindowOptions.h"
+#include "app/window/WindowApp.h"
 #include "game/building/BuildingModel.h"
 
 #include <cstdio>
@@ -10,14 +12,20 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The game on a screen: its options come out first; the rest are the headless ones.
+    app::WindowOptions window;
+    if (auto error = app::TakeWindowOptions(args, window)) {
+        std::fprintf(stderr, "velmora: %s\n%s%s", error->c_str(), app::Usage().c_str(), app::WindowUsage().c_str());
+        return 2;
+    }
     app::CommandLine options;
     if (auto error = app::Parse(args, options)) {
         std::fprintf(stderr, "velmora: %s\n%s", error->c_str(), app::Usage().c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", app::Usage().c_str());
+        std::printf("%s%s", app::Usage().c_str(), app::WindowUsage().c_str());
         return 0;
     }
     if (!options.checkBuilding.empty()) {
@@ -28,6 +36,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: ok\n", options.checkBuilding.string().c_str());
         return 0;
+    }
+    // The game on a screen, unless it runs headless.
+    const app::DisplayMode mode = app::ResolveDisplayMode(window);
+    if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen) return app::RunOnScreen(options, window);
+    if (window.mode == app::DisplayMode::Auto) {
+        std::fputs(app::NoDisplayMessage.data(), stdout);
+        app::PlayFirstWorldHeadless(options);
     }
     if (options.playsLevel()) return app::RunHeadlessPlay(options);
     return app::RunHeadlessDemo(options);

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Layers.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
@@ -24,6 +25,7 @@
 #include "game/core/MyEvent.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace game {
@@ -119,9 +121,11 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     const ObjectID& identity = *objectId;
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());
+    fittedScale = FitInCard(copy);
+    const float shown = fittedScale > 0.0f ? fittedScale : 1.0f;
     const float width = identity.sizeDeltaX != 0.0f
                             ? identity.sizeDeltaX
-                            : std::max(std::abs(u * copy.localScale.x * WidthPerModelUnit), MinimumWidth);
+                            : std::max(std::abs(u * copy.localScale.x * WidthPerModelUnit * shown), MinimumWidth);
     rect.SetSizeDelta({width, rect.sizeDelta().y});
     if (engine::Node* overlay = mask.Get(); overlay && overlay->childCount() > 0)
         overlay->GetChild(0).localScale = engine::Vec3(width, LockOverlayHeight, 0.0f);
@@ -135,6 +139,42 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     originalX = rect.sizeDelta().x;
     sizeDeltaY = rect.sizeDelta().y;
     MaximumSize(false);
+}
+
+float MoveObject::FitInCard(const engine::Node& copy) const {
+    // Buildings are authored at full size, and the tray shows the level at the level camera's
+    // scale: a wall at its base size would need a card wider than the screen. A part whose
+    // identity sizes neither its copy nor its card is therefore shown fitted to the card.
+    const ObjectID* identity = objectId.Get();
+    if (identity == nullptr || identity->scale != 0.0f || identity->sizeDeltaX != 0.0f) return 0.0f;
+    // Every mesh of the copy, measured across and up the thumbnail.
+    const engine::Mat4 toThumbnail = glm::inverse(node().worldMatrix());
+    engine::Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
+        const engine::Mesh* mesh = renderer->drawnMesh();
+        if (mesh == nullptr) continue;
+        const engine::Bounds& bounds = mesh->bounds();
+        const engine::Mat4 toCard = toThumbnail * renderer->node().worldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const engine::Vec2 p(toCard * engine::Vec4(bounds.center + sign * bounds.extents(), 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    }
+    if (low.x > high.x) return 0.0f;
+    // The copy stands at the card's centre, so its reach either way from there counts.
+    const engine::Vec2 extent = 2.0f * glm::max(glm::abs(low), glm::abs(high));
+    const engine::Vec2 card = engine::RectTransform::Of(node()).sizeDelta();
+    const engine::Vec2 room(FittedWidthShare * std::max(card.x, MinimumWidth), FittedHeightShare * card.y);
+    if (extent.x <= room.x && extent.y <= room.y) return 0.0f;
+    return std::min(extent.x > 0.0f ? room.x / extent.x : 1.0f, extent.y > 0.0f ? room.y / extent.y : 1.0f);
+}
+
+float MoveObject::TrayScale() const {
+    const ObjectID* identity = objectId.Get();
+    if (identity != nullptr && identity->scale != 0.0f) return identity->scale;
+    return fittedScale;
 }
 
 void MoveObject::Unlock() {
@@ -315,7 +355,7 @@ void MoveObject::Drop() {
 
 void MoveObject::Place(ObjectID& spot, bool withDefaultEase) {
     engine::Node& copy = *target;
-    if (objectId->scale != 0.0f) copy.localScale = defualtScale;
+    if (TrayScale() != 0.0f) copy.localScale = defualtScale;
     copy.SetParent(nullptr, true);
     MyEvent::OnEvent(MyEventType::OnStartPutObject);
     wasPut = true;
@@ -429,8 +469,8 @@ void MoveObject::MaximumSize(bool quick) {
     SetThumbnailSize({originalX, sizeDeltaY}, ThumbnailSeconds, {});
     const ObjectID* identity = objectId.Get();
     engine::Node* copy = target.Get();
-    if (identity == nullptr || copy == nullptr || identity->scale == 0.0f) return;
-    const engine::Vec3 shown = identity->scale * defualtScale;
+    if (identity == nullptr || copy == nullptr || TrayScale() == 0.0f) return;
+    const engine::Vec3 shown = TrayScale() * defualtScale;
     if (quick) {
         copy->localScale = shown;
         return;
@@ -441,7 +481,7 @@ void MoveObject::MaximumSize(bool quick) {
 void MoveObject::MinimumModel() {
     const ObjectID* identity = objectId.Get();
     engine::Node* copy = target.Get();
-    if (identity == nullptr || copy == nullptr || identity->scale == 0.0f) return;
+    if (identity == nullptr || copy == nullptr || TrayScale() == 0.0f) return;
     engine::Tweens::Scale(*copy, defualtScale, {.duration = ModelSeconds, .tag = std::string(ZoomModelTag)});
 }
 

@@ -46,6 +46,9 @@ public:
     static constexpr float MinimumWidth = 200.0f;
     static constexpr float WidthPerModelUnit = 1.5f;
     static constexpr float LockOverlayHeight = 450.0f;
+    /// How much of its card a fitted copy fills, across and up.
+    static constexpr float FittedWidthShare = 0.7f;
+    static constexpr float FittedHeightShare = 0.6f;
     static constexpr int TrayRenderQueue = 3002;
     static constexpr int FlyingSortingOrder = 90;
     static constexpr int FlyingRenderQueue = 99999;
@@ -73,6 +76,9 @@ public:
     void MaximumSize(bool quick);
     void MinimumSize(std::function<void()> callback);
     void MinimumModel();
+    /// The copy's size in its card relative to its base size: the identity's scale, else the fit
+    /// worked out when the thumbnail was built; 0 when it is shown at its base size.
+    float TrayScale() const;
 
     bool CanAutoPut() const;
     void AutoPut(std::function<void()> callback);
@@ -101,6 +107,9 @@ public:
     float sizeOverScale = 1.0f;
 
 private:
+    /// The scale that fits the copy into its card, for an identity that sizes neither; 0 when the
+    /// copy fits at its base size or the identity sizes it.
+    float FitInCard(const engine::Node& copy) const;
     void DebugReadOut();
     bool Classify(bool released);
     void EndPress();
@@ -122,6 +131,7 @@ private:
 
     bool scrolling = false;    // the press was classified as a sideways scroll of the tray
     engine::Tween sizeTween;   // the thumbnail's running resize
+    float fittedScale = 0;     // the copy's scale in its card when fitted to it (see FitInCard)
 };
 
 }  // namespace game

@@ -37,7 +37,9 @@ constexpr float ViewPitch = 30.0f;
 constexpr float ViewYaw = 315.0f;        // minus the building's complete direction
 constexpr float CameraDistance = 60.0f;  // metres back from the target along the view
 constexpr float KeyLightPitch = 50.0f;
-constexpr float KeyLightYaw = 30.0f;
+// The key light comes from the upper left in front of the viewer: it shines this far to the
+// right of the level camera's own heading.
+constexpr float KeyLightYawFromView = 35.0f;
 constexpr float FillLightIntensity = 0.35f;
 constexpr float VfxBuildSeconds = 1.0f;
 // The tray's 3D copies live on this layer, drawn by the interface's own camera only; it gets the
@@ -217,7 +219,7 @@ void BuildCamera(engine::Scene& scene, const BuildingModel& model, LevelScenePar
     camera.orthographicSize = model.cameraSize;
     camera.nearClipPlane = 0.3f;
     camera.farClipPlane = 2.0f * CameraDistance + 100.0f;
-    camera.clearFlags = engine::CameraClear::SolidColor;
+    camera.clearFlags = engine::CameraClear::Skybox;  // the sky's gradient
     camera.backgroundColor = SkyColor;
     if (engine::Layers::NameToLayer(MoveObject::UiObjectLayer) < 0)
         engine::Layers::SetLayerName(UiObjectLayerIndex, std::string(MoveObject::UiObjectLayer));
@@ -228,12 +230,14 @@ void BuildCamera(engine::Scene& scene, const BuildingModel& model, LevelScenePar
     made.camera = &camera;
 }
 
-void BuildLights(engine::Scene& scene) {
+void BuildLights(engine::Scene& scene, const BuildingModel& model) {
+    const float viewYaw = ViewYaw - static_cast<float>(static_cast<int>(model.completeDirection));
+    const float keyYaw = viewYaw + KeyLightYawFromView;
     engine::Node& key = scene.CreateNode(std::string(LevelSceneNames::KeyLight));
-    key.localRotation = engine::EulerRotation(KeyLightPitch, KeyLightYaw, 0.0f);
+    key.localRotation = engine::EulerRotation(KeyLightPitch, keyYaw, 0.0f);
     key.AddComponent<engine::Light>().shadows = engine::LightShadows::Soft;
     engine::Node& fill = scene.CreateNode(std::string(LevelSceneNames::FillLight));
-    fill.localRotation = engine::EulerRotation(KeyLightPitch / 2.0f, KeyLightYaw + 180.0f, 0.0f);
+    fill.localRotation = engine::EulerRotation(KeyLightPitch / 2.0f, keyYaw + 180.0f, 0.0f);
     fill.AddComponent<engine::Light>().intensity = FillLightIntensity;
 }
 
@@ -288,7 +292,7 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
                                          Builder::Glow::Plain);
 
     BuildCamera(scene, model, made);
-    BuildLights(scene);
+    BuildLights(scene, model);
     BuildPool(scene);
 
     made.house = &house;

@@ -45,28 +45,85 @@ constexpr std::string_view LevelParam = "level";
 /// The project layer that carries the tray's 3D copies, drawn by the tray camera only.
 constexpr int UiObjectLayerIndex = 8;
 
-const engine::Color TrayColour{0.16f, 0.19f, 0.25f, 0.94f};
-const engine::Color TabColour{0.95f, 0.78f, 0.36f, 1.0f};
-const engine::Color CardColour{1.0f, 1.0f, 1.0f, 0.92f};
-const engine::Color ShadeColour{0.1f, 0.1f, 0.12f, 0.6f};
-const engine::Color FinishedColour{0.25f, 0.7f, 0.35f, 0.55f};
-const engine::Color ButtonColour{0.2f, 0.24f, 0.32f, 0.9f};
+// The look: white sheets and cards over the sky, navy ink, coral for the tab in view and teal for
+// finished ones. Sprites are named shapes and icons the renderer draws.
+const engine::Color SheetColour{1.0f, 1.0f, 1.0f, 0.92f};
+const engine::Color CardColour{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color InkColour{0.145f, 0.196f, 0.290f, 1.0f};     // #25324A
+const engine::Color SelectedColour{1.0f, 0.478f, 0.349f, 1.0f};  // #FF7A59
+const engine::Color FinishedColour{0.169f, 0.702f, 0.639f, 1.0f};  // #2BB3A3
+const engine::Color IdleTabColour{0.93f, 0.945f, 0.96f, 1.0f};
+const engine::Color VeilColour{0.655f, 0.690f, 0.745f, 0.6f};   // #A7B0BE
+const engine::Color WhiteColour{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color CoverColour{0.0f, 0.0f, 0.0f, 0.0f};
 
-/// Draws the tray copies: an orthographic view of the overlay canvas, whose world units are
-/// screen pixels, refitted when the screen changes size.
+struct Sprites {
+    static constexpr std::string_view Sheet = "sheet";
+    static constexpr std::string_view Card = "card";
+    static constexpr std::string_view Round = "round";
+    static constexpr std::string_view Button = "button";
+    static constexpr std::string_view Back = "icon/back";
+    static constexpr std::string_view Zoom = "icon/zoom";
+    static constexpr std::string_view Restart = "icon/restart";
+    static constexpr std::string_view Lock = "icon/lock";
+    static constexpr std::string_view Check = "icon/check";
+};
+
+constexpr float TabSize = 96.0f;
+constexpr float BadgeSize = 40.0f;
+constexpr float ButtonSize = 124.0f;
+constexpr float IconSize = 76.0f;
+constexpr float PadlockSize = 96.0f;
+
+/// Draws the tray's 3D copies over the building and the interface. It sees the level as the level
+/// camera does, and the interface canvas stands in front of it at that camera's scale, so the
+/// copies live in the level's own world: at rest inside their cards, under the finger when lifted
+/// out, and flying to their spots. The canvas draws on the screen as an overlay would.
 class TrayCamera : public engine::Component {
 public:
+    void OnEnable() override { Fit(); }
     void OnLateUpdate() override { Fit(); }
     void Fit() {
         auto* view = node().GetComponent<engine::Camera>();
-        if (view == nullptr) return;
-        const float width = static_cast<float>(engine::Screen::width());
-        const float height = static_cast<float>(engine::Screen::height());
-        view->orthographicSize = height * 0.5f;
-        node().localPosition = engine::Vec3(width * 0.5f, height * 0.5f, -Distance);
+        const engine::Camera* level = engine::Camera::main();
+        if (view == nullptr || level == nullptr || level == view) return;
+        const engine::Node& eye = level->node();
+        node().SetPosition(eye.position());
+        node().SetRotation(eye.rotation());
+        view->orthographic = level->orthographic;
+        view->orthographicSize = level->orthographicSize;
+        view->fieldOfView = level->fieldOfView;
+        view->nearClipPlane = level->nearClipPlane;
+        view->farClipPlane = level->farClipPlane;
+        engine::Canvas* plane = canvas.Get();
+        if (plane == nullptr) return;
+        const float unitsHigh = static_cast<float>(engine::Screen::height()) / plane->scaleFactor();
+        const float metresPerUnit = level->orthographic ? 2.0f * level->orthographicSize / unitsHigh : 1.0f;
+        engine::Node& canvasNode = plane->node();
+        canvasNode.SetPosition(eye.position() + eye.forward() * plane->planeDistance);
+        canvasNode.SetRotation(eye.rotation());
+        canvasNode.localScale = engine::Vec3(metresPerUnit);
     }
-    static constexpr float Distance = 2000.0f;
+
+    engine::Handle<engine::Canvas> canvas;
+};
+
+/// Colours a tab button by its state: coral while its section is shown, teal once finished
+/// (its finished mark is up), pale otherwise; the number is white on the coloured ones.
+class TabLook : public engine::Component {
+public:
+    void OnLateUpdate() override {
+        auto* toggle = node().GetComponent<engine::Toggle>();
+        auto* face = node().GetComponent<engine::Image>();
+        const auto* tab = node().GetComponent<PartUI>();
+        if (toggle == nullptr || face == nullptr) return;
+        const engine::Node* mark = tab != nullptr ? tab->mask.Get() : nullptr;
+        const bool finished = mark != nullptr && mark->activeSelf();
+        face->color = finished ? FinishedColour : toggle->isOn() ? SelectedColour : IdleTabColour;
+        if (engine::Text* number = tab != nullptr ? tab->text.Get() : nullptr)
+            number->color = finished || toggle->isOn() ? WhiteColour : InkColour;
+    }
+    engine::Component* CloneInto(engine::Node& target) const override { return &target.AddComponent<TabLook>(); }
 };
 
 engine::RectTransform& Rect(engine::Node& node, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
@@ -79,11 +136,20 @@ engine::RectTransform& Rect(engine::Node& node, engine::Vec2 anchorMin, engine::
     return rect;
 }
 
-engine::Image& Panel(engine::Node& node, engine::Color colour, bool raycastTarget = true) {
+engine::Image& Panel(engine::Node& node, engine::Color colour, bool raycastTarget = true,
+                     std::string_view sprite = {}) {
     auto& image = node.AddComponent<engine::Image>();
     image.color = colour;
     image.raycastTarget = raycastTarget;
+    image.sprite = std::string(sprite);
     return image;
+}
+
+/// An icon centred in its parent, drawn in the given colour; presses go through it.
+void Icon(engine::Node& parent, std::string_view sprite, float size, engine::Color colour) {
+    engine::Node& icon = parent.CreateChild("Icon");
+    Rect(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size});
+    Panel(icon, colour, false, sprite);
 }
 
 engine::Text& Label(engine::Node& node, const std::string& text, float fontSize, engine::TextAlignment alignment) {
@@ -95,14 +161,12 @@ engine::Text& Label(engine::Node& node, const std::string& text, float fontSize,
     return label;
 }
 
-engine::Button& TopButton(engine::Node& bar, const std::string& name, const std::string& caption, engine::Vec2 anchor,
+engine::Button& TopButton(engine::Node& bar, const std::string& name, std::string_view icon, engine::Vec2 anchor,
                           float x) {
     engine::Node& node = bar.CreateChild(name);
-    Rect(node, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {130, 130});
-    Panel(node, ButtonColour);
-    engine::Node& text = node.CreateChild("Label");
-    Rect(text, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Label(text, caption, 40, engine::TextAlignment::MiddleCenter);
+    Rect(node, anchor, anchor, {0.5f, 0.5f}, {x, 0}, {ButtonSize, ButtonSize});
+    Panel(node, SheetColour, true, Sprites::Button);
+    Icon(node, icon, IconSize, InkColour);
     return node.AddComponent<engine::Button>();
 }
 
@@ -143,19 +207,22 @@ void Restart() {
 engine::Node& BuildTabTemplate(engine::Node& bar, engine::ToggleGroup& group) {
     engine::Node& tab = bar.CreateChild("Tab");
     tab.SetActive(false);
-    Rect(tab, {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {150, MainScene::TabBarHeight - 14});
-    Panel(tab, TabColour);
+    Rect(tab, {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {TabSize, TabSize});
+    Panel(tab, IdleTabColour, true, Sprites::Round);
+    tab.AddComponent<TabLook>();
     auto& toggle = tab.AddComponent<engine::Toggle>();
     toggle.SetIsOn(true);
     toggle.SetGroup(&group);
     auto& partUi = tab.AddComponent<PartUI>();
     engine::Node& label = tab.CreateChild("Label");
     Rect(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    partUi.text = &Label(label, "1", 48, engine::TextAlignment::MiddleCenter);
-    partUi.text->color = engine::Color(0.15f, 0.12f, 0.1f, 1);
+    partUi.text = &Label(label, "1", 44, engine::TextAlignment::MiddleCenter);
+    partUi.text->color = InkColour;
+    // The finished mark: a white badge with a check at the button's upper right.
     engine::Node& finished = tab.CreateChild("Finished");
-    Rect(finished, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Panel(finished, FinishedColour, false);
+    Rect(finished, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {BadgeSize, BadgeSize});
+    Panel(finished, WhiteColour, false, Sprites::Round);
+    Icon(finished, Sprites::Check, BadgeSize * 0.8f, FinishedColour);
     partUi.mask = &finished;
     return tab;
 }
@@ -189,12 +256,17 @@ engine::Node& BuildItemTemplate(engine::Node& tray) {
     engine::Node& item = tray.CreateChild("Item");
     item.SetActive(false);
     Rect(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, MainScene::ThumbnailHeight});
-    Panel(item, CardColour);
+    Panel(item, CardColour, true, Sprites::Card);
+    // The lock: a grey veil over the card with a padlock. Its first child is the overlay the
+    // thumbnail sizes to the card's width; the veil itself follows the card.
     engine::Node& lock = item.CreateChild("Lock");
-    Rect(lock, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Rect(lock, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Node& shade = lock.CreateChild("Shade");
     Rect(shade, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
-    Panel(shade, ShadeColour, false);
+    engine::Node& veil = lock.CreateChild("Veil");
+    Rect(veil, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Panel(veil, VeilColour, false, Sprites::Card);
+    Icon(veil, Sprites::Lock, PadlockSize, WhiteColour);
     auto& move = item.AddComponent<MoveObject>();
     move.mask = &lock;
     return item;
@@ -216,7 +288,8 @@ void MainScene::Build(engine::Scene& scene) {
     session.SetActive(false);
 
     engine::Node& canvasNode = scene.CreateNode("Canvas");
-    canvasNode.AddComponent<engine::Canvas>().renderMode = engine::CanvasRenderMode::ScreenOverlay;
+    auto& canvas = canvasNode.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasRenderMode::ScreenCamera;  // stands in front of the tray camera
     auto& scaler = canvasNode.AddComponent<engine::CanvasScaler>();
     scaler.mode = engine::CanvasScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {ReferenceWidth, ReferenceHeight};
@@ -225,12 +298,12 @@ void MainScene::Build(engine::Scene& scene) {
     // --- The tray ---
     engine::Node& tray = canvasNode.CreateChild("Tray");
     Rect(tray, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TrayHeight});
-    Panel(tray, TrayColour);
+    Panel(tray, SheetColour, true, Sprites::Sheet);
     engine::Node& bar = tray.CreateChild("TabBar");
     Rect(bar, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {-280, TabBarHeight});
     auto& tabRow = bar.AddComponent<engine::HorizontalRow>();
-    tabRow.padding = {.left = 20, .right = 0, .top = 7, .bottom = 7};
-    tabRow.spacing = 12;
+    tabRow.padding = {.left = 32, .right = 0, .top = 7, .bottom = 7};
+    tabRow.spacing = 20;
     tabRow.childAlignment = engine::RowAlignment::MiddleLeft;
     tabRow.fitWidth = false;
     auto& group = bar.AddComponent<engine::ToggleGroup>();
@@ -238,7 +311,8 @@ void MainScene::Build(engine::Scene& scene) {
     engine::Node& tabTemplate = BuildTabTemplate(bar, group);
     engine::Node& counter = tray.CreateChild("Counter");
     Rect(counter, {1, 1}, {1, 1}, {1, 1}, {-24, 0}, {260, TabBarHeight});
-    engine::Text& amount = Label(counter, "0/0", 56, engine::TextAlignment::MiddleRight);
+    engine::Text& amount = Label(counter, "0/0", 48, engine::TextAlignment::MiddleRight);
+    amount.color = InkColour;
     engine::Node& scrollTemplate = BuildScrollTemplate(tray);
     engine::Node& itemTemplate = BuildItemTemplate(tray);
     auto& traySlide = tray.AddComponent<UITranslate>();
@@ -249,24 +323,26 @@ void MainScene::Build(engine::Scene& scene) {
     Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
     auto& topSlide = top.AddComponent<UITranslate>();
     topSlide.to = {0, TopBarHeight};
-    TopButton(top, "Back", "<", {0, 0.5f}, 100).onClick.AddBoundListener([] {
+    TopButton(top, "Back", Sprites::Back, {0, 0.5f}, 100).onClick.AddBoundListener([] {
         if (GameManger* level = GameManger::Instance()) level->BackToMainMenu();
     });
-    TopButton(top, "Zoom", "+", {1, 0.5f}, -250).onClick.AddBoundListener([] {
+    TopButton(top, "Zoom", Sprites::Zoom, {1, 0.5f}, -250).onClick.AddBoundListener([] {
         if (GameManger* level = GameManger::Instance()) level->Zoom();
     });
-    TopButton(top, "Restart", "R", {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
+    TopButton(top, "Restart", Sprites::Restart, {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
 
     // --- Completion texts, shown by the completion layout ---
     engine::Node& records = canvasNode.CreateChild("Records");
     records.SetActive(false);
-    Rect(records, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 200});
+    Rect(records, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 20}, {900, 200});
     engine::Node& recordNode = records.CreateChild("TimeRecord");
     Rect(recordNode, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 90});
     engine::Text& timeRecord = Label(recordNode, "", 56, engine::TextAlignment::MiddleCenter);
+    timeRecord.color = InkColour;
     engine::Node& oldNode = records.CreateChild("TimeOld");
     Rect(oldNode, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
     engine::Text& timeOld = Label(oldNode, "", 44, engine::TextAlignment::MiddleCenter);
+    timeOld.color = InkColour;
 
     // --- The screen cover, above everything ---
     engine::Node& coverNode = canvasNode.CreateChild("Cover");
@@ -281,10 +357,8 @@ void MainScene::Build(engine::Scene& scene) {
     trayCamera.orthographic = true;
     trayCamera.depth = TrayCameraDepth;
     trayCamera.clearFlags = engine::CameraClear::DepthOnly;
-    trayCamera.nearClipPlane = 1.0f;
-    trayCamera.farClipPlane = TrayCamera::Distance * 2.0f;
     trayCamera.cullingMask = engine::LayerBit(engine::Layers::NameToLayer(MoveObject::UiObjectLayer));
-    trayCameraNode.AddComponent<TrayCamera>().Fit();
+    trayCameraNode.AddComponent<TrayCamera>().canvas = &canvas;
 
     // --- Managers, wired to what they use ---
     engine::Node& interfaceNode = scene.CreateNode("UIManager");

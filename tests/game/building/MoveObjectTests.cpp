@@ -1,6 +1,7 @@
 #include "game/building/MoveObject.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/economy/SaveSystem.h"
 #include "tests/game/building/TrayLevel.h"
@@ -143,6 +144,37 @@ TEST(MoveObjectTest, SecondThumbnailIgnoredWhileOneIsDragged) {
     world.Step(2);
     EXPECT_FALSE(world.Thumbnail(2)->canMove);
     world.Touch().Release(1).And().Release(0);
+    world.Step(3);
+}
+
+TEST(MoveObjectTest, AFullSizePartRestsFittedInItsCardAndIsLiftedOutAtItsOwnSize) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1}}));
+    world.StepSeconds(0.6);
+    game::MoveObject& thumbnail = *world.Thumbnail(1);
+    EXPECT_GT(thumbnail.TrayScale(), 0.0f);
+    EXPECT_LT(thumbnail.TrayScale(), 1.0f) << "a one-metre box is larger than its card at the level's scale";
+
+    // Seen through the level camera, as the tray camera sees it, the copy stands inside its card.
+    const engine::Camera& camera = *engine::Camera::main();
+    const engine::RectTransform& card = engine::RectTransform::Of(thumbnail.node());
+    const engine::Vec2 cardLow = card.LocalToScreen(card.rect().min), cardHigh = card.LocalToScreen(card.rect().max);
+    const engine::Bounds copy = thumbnail.target->GetComponent<engine::Renderer>()->bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+        const engine::Vec3 seen = camera.WorldToScreenPoint(copy.center + sign * copy.extents());
+        EXPECT_GT(seen.x, cardLow.x);
+        EXPECT_LT(seen.x, cardHigh.x);
+        EXPECT_GT(seen.y, cardLow.y);
+        EXPECT_LT(seen.y, cardHigh.y);
+    }
+
+    const engine::Vec2 from = *game::ThumbnailPoint(1);
+    world.Touch().Press(0, from).MoveTo(0, from + engine::Vec2(0, 80), 3).MoveTo(0, engine::Vec2(540, 1200), 5);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(glm::distance(thumbnail.target->lossyScale(), engine::Vec3(1.0f)), 0.0f, 1e-3f)
+        << "over the building the copy has the part's own size";
+    world.Touch().Release(0);
     world.Step(3);
 }
 

@@ -1,0 +1,99 @@
+#include "app/window/GlWindow.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace app {
+
+bool GlWindow::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+GlWindowOpen GlWindow::Open(const WindowSettings& settings) {
+    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches arrive as touches and the mouse as the mouse; neither is dressed up as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return {nullptr, fmt::format("the video system does not start: {}", SDL_GetError())};
+
+    std::unique_ptr<GlWindow> self(new GlWindow());
+    self->isOffscreen = settings.offscreen;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into pictures of its own
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    self->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (self->window == nullptr) {
+        std::string error = fmt::format("the window does not open: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, error};
+    }
+    self->context = SDL_GL_CreateContext(self->window);
+    if (self->context == nullptr) {
+        std::string error = fmt::format("no OpenGL ES 3.0 context: {}", SDL_GetError());
+        SDL_DestroyWindow(self->window);
+        self->window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, error};
+    }
+    SDL_GL_MakeCurrent(self->window, self->context);
+    self->vsync = settings.vsync && !settings.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (!self->vsync) SDL_GL_SetSwapInterval(0);
+    return {std::move(self), {}};
+}
+
+GlWindow::~GlWindow() {
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GlWindow::pixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return w;
+}
+
+int GlWindow::pixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return h;
+}
+
+float GlWindow::pixelScale() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return w > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
+void GlWindow::Present(const gl::FrameTarget& picture) {
+    if (isOffscreen) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int w = pixelWidth(), h = pixelHeight();
+    glBlitFramebuffer(0, 0, picture.width(), picture.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window);
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// GlWindow: the SDL window with its OpenGL ES 3.0 context, on a display or off-screen (SDL's
+// off-screen video driver: no X server needed, the pictures are only read back). It owns SDL's
+// video subsystem while it lives.
+
+#include "app/gl/FrameTarget.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace app {
+
+struct WindowSettings {
+    int width = 720;  // pixels
+    int height = 1280;
+    bool offscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    std::string title = "Velmora";
+};
+
+class GlWindow;
+
+struct GlWindowOpen {
+    std::unique_ptr<GlWindow> window;
+    std::string error;  // empty when window is set
+};
+
+class GlWindow {
+public:
+    /// Opens the window and makes its context current; an error text naming what failed otherwise.
+    [[nodiscard]] static GlWindowOpen Open(const WindowSettings& settings);
+    /// Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY is set and SDL's
+    /// video starts with it.
+    static bool DisplayAvailable();
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    /// Copies the picture to the window and shows it (nothing is shown off-screen).
+    void Present(const gl::FrameTarget& picture);
+    /// The drawable size in pixels.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    /// Pixels of the drawable per window coordinate (above 1 on high-density screens).
+    float pixelScale() const;
+    bool offscreen() const { return isOffscreen; }
+    /// Whether presenting waits for the display's refresh.
+    bool synced() const { return vsync; }
+    SDL_Window* sdl() const { return window; }
+
+private:
+    GlWindow() = default;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool isOffscreen = false;
+    bool vsync = false;
+};
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// Screenshots: pictures of the screen written as PNG files, on request of the command line
+// (`--screenshot FILE`, after the run) or of a script (the line `screenshot FILE`, written once
+// the frame the line is reached in has been drawn). Without a renderer that draws (headless runs)
+// the script line is accepted and says in the log that it wrote nothing.
+
+#include "engine/image/Bitmap.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/RenderBackend.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The picture with its rows turned top-down, as PNG files keep them; opaque when `opaque`.
+engine::Bitmap ToImage(const engine::PixelBuffer& pixels, bool opaque);
+/// Writes the back-end's screen picture to path (creating its folder); an error text on failure.
+[[nodiscard]] std::optional<std::string> SaveScreenshot(engine::RenderBackend& backend,
+                                                        const std::filesystem::path& path);
+
+class ScreenshotQueue {
+public:
+    static constexpr std::string_view Command = "screenshot";
+
+    /// drawing: whether frames are really drawn (false headless).
+    explicit ScreenshotQueue(bool drawing) : draws(drawing) {}
+
+    /// Asks for the screen as it stands at the end of the current frame.
+    void Request(std::filesystem::path path) { due.push_back(std::move(path)); }
+    /// After a frame: writes every requested picture, logging what was written and what failed.
+    void WriteDue(engine::RenderBackend& backend);
+    /// The script command `screenshot FILE`; add it to the game's own commands.
+    engine::ScriptCommands Commands();
+    /// Files written so far, in order.
+    const std::vector<std::filesystem::path>& written() const { return done; }
+
+private:
+    bool draws;
+    std::vector<std::filesystem::path> due;
+    std::vector<std::filesystem::path> done;
+};
+
+}  // namespace app

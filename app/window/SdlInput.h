@@ -1,0 +1,52 @@
+#pragma once
+// SdlInput: turns SDL's events into the engine's input and application state. The mouse's left
+// button is the primary pointer, SDL's touch fingers are touches (several at once, each with a
+// small stable id), the wheel and a right-button drag pinch, Escape and the phone's back key are
+// the back key. Losing the window's focus or minimising it pauses the game, getting it back
+// resumes it, and closing the window quits.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <map>
+
+union SDL_Event;
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class GlWindow;
+
+class SdlInput {
+public:
+    /// Pinch per wheel notch, for the engine's gestures.
+    static constexpr float WheelPinch = 0.1f;
+
+    SdlInput(engine::Engine& engine, const GlWindow& window);
+
+    /// Handles every event waiting in SDL's queue.
+    void Poll();
+    /// Handles one event.
+    void Handle(const SDL_Event& event);
+
+    bool quitRequested() const { return quitting; }
+    /// The window is minimised: nothing needs drawing.
+    bool minimised() const { return isMinimised; }
+
+private:
+    engine::Vec2 WindowPoint(float x, float y) const;
+    engine::Vec2 TouchPoint(float x, float y) const;
+    int FingerId(int64_t sdlFinger, bool create);
+    void UpdateScreenSize();
+
+    engine::Engine& engine;
+    const GlWindow& window;
+    std::map<int64_t, int> fingers;  // SDL finger to touch id
+    bool quitting = false;
+    bool isMinimised = false;
+};
+
+}  // namespace app
