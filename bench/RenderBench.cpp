@@ -113,6 +113,7 @@ void DrawLevel(benchmark::State& state, const game::BuildingModel& model, int pl
         engine::SceneManager::LoadScene("Bench");
         engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
         for (int i = 0; i < SettleFrames; ++i) window.Step();
+        glFinish();  // the settling frames are queued, not drawn, until something waits for them
 
         for (auto _ : state) {
             window.Step();
