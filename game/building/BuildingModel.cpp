@@ -78,11 +78,7 @@ public:
         Vector(j, path, "rotation", node.rotation);
         Vector(j, path, "scale", node.scale);
         Nodes(j, path, "children", node.children);
-        if (j.contains("meshes") && IsArray(j["meshes"], Child(path, "meshes"))) {
-            const Json& meshes = j["meshes"];
-            node.meshes.resize(meshes.size());
-            for (std::size_t i = 0; i < meshes.size(); ++i) Mesh(meshes[i], Index(Child(path, "meshes"), i), node.meshes[i]);
-        }
+        List(j, path, "meshes", node.meshes, &Reader::Mesh);
     }
 
     void Node(const Json& j, const std::string& path, NodeSpec& node) {
@@ -91,13 +87,20 @@ public:
         NodeFields(j, path, node);
     }
 
-    void Nodes(const Json& object, const std::string& path, std::string_view key, std::vector<NodeSpec>& out) {
+    /// Reads object[key], when present, as an array whose entries each go through readEntry.
+    template <class T>
+    void List(const Json& object, const std::string& path, std::string_view key, std::vector<T>& out,
+              void (Reader::*readEntry)(const Json&, const std::string&, T&)) {
         if (!object.contains(key)) return;
         const Json& list = object.at(std::string(key));
         const std::string listPath = Child(path, key);
         if (!IsArray(list, listPath)) return;
         out.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) Node(list[i], Index(listPath, i), out[i]);
+        for (std::size_t i = 0; i < list.size(); ++i) (this->*readEntry)(list[i], Index(listPath, i), out[i]);
+    }
+
+    void Nodes(const Json& object, const std::string& path, std::string_view key, std::vector<NodeSpec>& out) {
+        List(object, path, key, out, &Reader::Node);
     }
 
     void Identity(const Json& j, const std::string& path, PartIdSpec& id) {
@@ -158,11 +161,7 @@ public:
         Float(j, path, "size", section.size);
         Vector(j, path, "position", section.position);
         Nodes(j, path, "scenery", section.scenery);
-        if (j.contains("parts") && IsArray(j["parts"], Child(path, "parts"))) {
-            const Json& parts = j["parts"];
-            section.parts.resize(parts.size());
-            for (std::size_t i = 0; i < parts.size(); ++i) Part(parts[i], Index(Child(path, "parts"), i), section.parts[i]);
-        }
+        List(j, path, "parts", section.parts, &Reader::Part);
     }
 
     void Building(const Json& j, BuildingModel& model) {
@@ -183,12 +182,9 @@ public:
             Problem(path, "a building needs \"sections\"");
             return;
         }
-        if (!IsArray(j["sections"], Child(path, "sections"))) return;
-        const Json& sections = j["sections"];
-        if (sections.empty()) Problem(Child(path, "sections"), "a building needs at least one section");
-        model.sections.resize(sections.size());
-        for (std::size_t i = 0; i < sections.size(); ++i)
-            Section(sections[i], Index(Child(path, "sections"), i), model.sections[i]);
+        List(j, path, "sections", model.sections, &Reader::Section);
+        if (j["sections"].is_array() && j["sections"].empty())
+            Problem(Child(path, "sections"), "a building needs at least one section");
     }
 };
 
