@@ -1,6 +1,7 @@
 #include "game/building/BuildingModel.h"
 
 #include "game/core/JsonFields.h"
+#include "game/economy/SaveSystem.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@ namespace {
 using Json = nlohmann::json;
 
 const std::set<std::string> Shapes = {"box", "wedge", "cylinder", "cone", "plane", "quad"};
+/// Scales of nodes and meshes, section sizes and tray scales: far beyond these the building or its
+/// thumbnails vanish or swamp the view. The shipped buildings use 0.02 to 14.
+constexpr JsonRange ScaleRange{0.001f, 1000.0f};
 
 /// Walks a building file with its path, collecting every problem instead of stopping at the first.
 class Reader : public JsonFields {
@@ -36,7 +40,7 @@ public:
                 return true;
             }
         }
-        Problem(path, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", v.dump()));
+        Problem(path, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", Excerpt(v)));
         return false;
     }
 
@@ -48,17 +52,20 @@ public:
                 out = *d;
                 return;
             }
-        Problem(Child(path, key), fmt::format("expected one of \"N\", \"W\", \"S\", \"E\", \"None\", found {}", v.dump()));
+        Problem(Child(path, key),
+                fmt::format("expected one of \"N\", \"W\", \"S\", \"E\", \"None\", found {}", Excerpt(v)));
     }
 
     void Mesh(const Json& j, const std::string& path, MeshSpec& mesh) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"shape", "position", "rotation", "scale", "color", "emission", "lit"});
         String(j, path, "shape", mesh.shape);
-        if (!Shapes.count(mesh.shape)) Problem(Child(path, "shape"), fmt::format("unknown shape \"{}\"", mesh.shape));
+        if (!Shapes.count(mesh.shape))
+            Problem(Child(path, "shape"), fmt::format("unknown shape {}", Excerpt(Json(mesh.shape))));
         Vector(j, path, "position", mesh.position);
         Vector(j, path, "rotation", mesh.rotation);
         Vector(j, path, "scale", mesh.scale);
+        InRange(mesh.scale, Child(path, "scale"), ScaleRange);
         if (j.contains("color")) ColorValue(j["color"], Child(path, "color"), mesh.color);
         if (j.contains("emission")) {
             engine::Color emission;
@@ -77,6 +84,7 @@ public:
         Vector(j, path, "position", node.position);
         Vector(j, path, "rotation", node.rotation);
         Vector(j, path, "scale", node.scale);
+        InRange(node.scale, Child(path, "scale"), ScaleRange);
         Nodes(j, path, "children", node.children);
         List(j, path, "meshes", node.meshes, &Reader::Mesh);
     }
@@ -105,8 +113,9 @@ public:
 
     void Identity(const Json& j, const std::string& path, PartIdSpec& id) {
         if (!IsObject(j, path)) return;
-        AllowOnly(j, path, {"iD", "direction", "allDirection", "oppositeDirection", "customDir", "targets",
-                            "defaultLock", "water", "scale", "size", "sizeDeltaX"});
+        AllowOnly(j, path,
+                  {"iD", "direction", "allDirection", "oppositeDirection", "customDir", "targets", "defaultLock",
+                   "water", "scale", "size", "sizeDeltaX"});
         if (!j.contains("iD")) Problem(path, "an identity needs its \"iD\"");
         Int(j, path, "iD", id.iD);
         DirectionValue(j, path, "direction", id.direction);
@@ -115,15 +124,16 @@ public:
         Bool(j, path, "defaultLock", id.defaultLock);
         Bool(j, path, "water", id.water);
         Float(j, path, "scale", id.scale);
+        if (id.scale != 0) InRange(id.scale, Child(path, "scale"), ScaleRange);  // 0: no scale of its own
         Float(j, path, "size", id.size);
         Float(j, path, "sizeDeltaX", id.sizeDeltaX);
         if (j.contains("targets") && IsArray(j["targets"], Child(path, "targets"))) {
             for (std::size_t i = 0; i < j["targets"].size(); ++i) {
                 const Json& t = j["targets"][i];
-                if (t.is_number_integer())
-                    id.targets.push_back(t.get<int>());
+                if (const std::optional<int> target = IntValue(t))
+                    id.targets.push_back(*target);
                 else
-                    Problem(Index(Child(path, "targets"), i), fmt::format("expected a part iD, found {}", t.dump()));
+                    Problem(Index(Child(path, "targets"), i), fmt::format("expected a part iD, found {}", Excerpt(t)));
             }
         }
         if (j.contains("customDir") && IsArray(j["customDir"], Child(path, "customDir"))) {
@@ -159,6 +169,7 @@ public:
         String(j, path, "name", section.name);
         if (section.name.empty()) Problem(Child(path, "name"), "every section needs a name");
         Float(j, path, "size", section.size);
+        InRange(section.size, Child(path, "size"), ScaleRange);
         Vector(j, path, "position", section.position);
         Nodes(j, path, "scenery", section.scenery);
         List(j, path, "parts", section.parts, &Reader::Part);
@@ -167,13 +178,20 @@ public:
     void Building(const Json& j, BuildingModel& model) {
         const std::string path = "$";
         if (!IsObject(j, path)) return;
-        AllowOnly(j, path, {"name", "seed", "sizeBox", "completeDirection", "cameraSize", "cameraTarget", "ground",
-                            "sections", "built", "demoBuilt"});
+        AllowOnly(j, path,
+                  {"name", "seed", "sizeBox", "completeDirection", "cameraSize", "cameraTarget", "ground", "sections",
+                   "built", "demoBuilt"});
         String(j, path, "name", model.name);
         String(j, path, "seed", model.seed);
+        // Played with no world, a building saves its progress under its seed.
+        if (!SaveSystem::IsSaveableKey(model.seed))
+            Problem(Child(path, "seed"), fmt::format("{} cannot name a save file: {}", Excerpt(Json(model.seed)),
+                                                     SaveSystem::SaveableKeyRule));
         Float(j, path, "sizeBox", model.sizeBox);
         DirectionValue(j, path, "completeDirection", model.completeDirection);
         Float(j, path, "cameraSize", model.cameraSize);
+        if (!(model.cameraSize > 0))
+            Problem(Child(path, "cameraSize"), fmt::format("{} is not above 0", model.cameraSize));
         Vector(j, path, "cameraTarget", model.cameraTarget);
         Nodes(j, path, "ground", model.ground);
         Nodes(j, path, "built", model.built);
@@ -229,10 +247,11 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
                 // Tab k releases the k-th locked part; lying in tab k itself it could never be placed,
                 // so tab k could never be finished.
                 if (tab <= locked)
-                    problems.push_back({idPath + ".defaultLock",
-                                        fmt::format("locked part number {} lies in tab {}; it is released when tab {} is "
-                                                    "finished, so it must lie in a later tab",
-                                                    locked, tab, locked)});
+                    problems.push_back(
+                        {idPath + ".defaultLock",
+                         fmt::format("locked part number {} lies in tab {}; it is released when tab {} is "
+                                     "finished, so it must lie in a later tab",
+                                     locked, tab, locked)});
             }
         }
     }
@@ -242,16 +261,11 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
 
 BuildingLoadResult ParseBuildingModel(const std::string& text) {
     BuildingLoadResult result;
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        result.problems.push_back({"$", fmt::format("not valid JSON at byte {}: {}", e.byte, e.what())});
-        return result;
-    }
-    BuildingModel model;
     Reader reader(result.problems);
-    reader.Building(json, model);
+    const std::optional<Json> json = reader.Parse(text);
+    if (!json) return result;
+    BuildingModel model;
+    reader.Building(*json, model);
     CheckReferences(model, result.problems);
     if (result.problems.empty()) result.model = std::move(model);
     return result;

@@ -82,6 +82,14 @@ std::filesystem::path SaveSystem::PathOf(std::string_view key) {
     return folder / (std::string(key) + std::string(FileExtension));
 }
 
+bool SaveSystem::IsSaveableKey(std::string_view key) {
+    constexpr std::string_view Separators("/\\\0", 3);
+    // A file name holds at most 255 bytes, and a save first writes "<key>.dat.tmp" beside the file.
+    constexpr std::size_t LongestKey = 255 - FileExtension.size() - std::string_view(".tmp").size();
+    return !key.empty() && key != "." && key != ".." && key.find_first_of(Separators) == std::string_view::npos &&
+           key.size() <= LongestKey;
+}
+
 void SaveSystem::SaveInt(std::string_view key, int32_t value) { Save<int32_t>(key, value); }
 
 int32_t SaveSystem::LoadInt(std::string_view key, int32_t defaultValue) {

@@ -61,6 +61,14 @@ public:
     /// data folder (empty, "." or "..", or holding a path separator or NUL), and
     /// engine::InvalidOperation when the engine has no data folder.
     static std::filesystem::path PathOf(std::string_view key);
+    /// True for a key whose file the store can keep: PathOf accepts it and it has at most 247 bytes,
+    /// so that its file names fit the 255 bytes a file name may have. Authored keys (world
+    /// identifiers, building seeds) are checked with it when they are read.
+    [[nodiscard]] static bool IsSaveableKey(std::string_view key);
+    /// What IsSaveableKey asks, for messages about a refused key.
+    static constexpr std::string_view SaveableKeyRule =
+        "a save key names one file in the data folder, so it may not be empty, \".\" or \"..\", nor hold \"/\", "
+        "\"\\\" or a NUL character, nor be longer than 247 bytes";
 };
 
 }  // namespace game

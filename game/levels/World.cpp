@@ -1,6 +1,8 @@
 #include "game/levels/World.h"
 
+#include "game/building/BuildingKeys.h"
 #include "game/core/JsonFields.h"
+#include "game/economy/SaveSystem.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -25,12 +28,34 @@ void ReadEnum(JsonFields& fields, const Json& object, const std::string& path, c
         out = static_cast<E>(value);
 }
 
+/// The world's progress is saved under its iD (a big-map level's pieces also under iD + "_big_map"):
+/// false, with a problem, when the save store could not keep those keys.
+bool HasSaveableKeys(const World& w, const std::string& path, JsonFields& fields) {
+    const std::string iDPath = JsonFields::Child(path, "iD");
+    if (w.iD.empty()) {
+        fields.Problem(iDPath, "every world needs an identifier");
+        return false;
+    }
+    const std::string shown = JsonFields::Excerpt(Json(w.iD));
+    if (!SaveSystem::IsSaveableKey(w.iD)) {
+        fields.Problem(iDPath, fmt::format("{} cannot name a save file: {}", shown, SaveSystem::SaveableKeyRule));
+        return false;
+    }
+    if (w.levelType == LevelType::BigMap && !SaveSystem::IsSaveableKey(HouseGeneratorSaveKey::BigMapPieces(w.iD))) {
+        fields.Problem(iDPath, fmt::format("{} + \"{}\" (the big-map pieces) cannot name a save file: {}", shown,
+                                           HouseGeneratorSaveKey::BigMapSuffix, SaveSystem::SaveableKeyRule));
+        return false;
+    }
+    return true;
+}
+
 World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
     World w;
-    fields.AllowOnly(j, path,
-                     {"price", "nameOfWorld", "isDone", "iD", "scene", "priceType", "unfinished", "finish",
-                      "imageFinishPath", "info", "reward", "bg", "isLocal", "tile", "linkScene", "isShowName",
-                      "randomElement", "levelType", "seconds", "minute", "indexLevel", "levelString", "building"});
+    fields.AllowOnly(
+        j, path,
+        {"price",           "nameOfWorld", "isDone",  "iD",     "scene",      "priceType",   "unfinished", "finish",
+         "imageFinishPath", "info",        "reward",  "bg",     "isLocal",    "tile",        "linkScene",  "isShowName",
+         "randomElement",   "levelType",   "seconds", "minute", "indexLevel", "levelString", "building"});
     fields.Int(j, path, "price", w.price);
     fields.String(j, path, "nameOfWorld", w.nameOfWorld);
     fields.Bool(j, path, "isDone", w.isDone);
@@ -54,7 +79,6 @@ World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
     fields.Int(j, path, "indexLevel", w.indexLevel);
     fields.String(j, path, "levelString", w.levelString);
     fields.String(j, path, "building", w.building);
-    if (w.iD.empty()) fields.Problem(JsonFields::Child(path, "iD"), "every world needs an identifier");
     return w;
 }
 
@@ -62,18 +86,19 @@ World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
 
 CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
     CatalogueLoadResult result;
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         result.problems.push_back(fmt::format("{}: cannot open the file", file.string()));
         return result;
     }
-    Json json;
-    try {
-        json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        result.problems.push_back(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
-        return result;
-    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<JsonProblem> parseProblems;
+    const std::optional<Json> parsed = JsonFields(parseProblems).Parse(text.str());
+    for (const JsonProblem& p : parseProblems)
+        result.problems.push_back(fmt::format("{}: {}: {}", file.string(), p.path, p.message));
+    if (!parsed) return result;
+    const Json& json = *parsed;
     if (!json.is_object() || !json.contains("worlds") || !json["worlds"].is_array()) {
         result.problems.push_back(fmt::format("{}: $: expected an object with a \"worlds\" array", file.string()));
         return result;
@@ -89,12 +114,15 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
         std::vector<JsonProblem> problems;
         JsonFields fields(problems);
         World world = ReadWorld(entry, path, fields);
-        if (!world.iD.empty() && !seen.emplace(world.iD, path).second)
-            fields.Problem(JsonFields::Child(path, "iD"),
-                           fmt::format("\"{}\" is already used by {}", world.iD, seen[world.iD]));
+        // A world whose progress could not be saved is left out: every placement in it would fail.
+        const bool saveable = HasSaveableKeys(world, path, fields);
+        if (saveable && !seen.emplace(world.iD, path).second)
+            fields.Problem(
+                JsonFields::Child(path, "iD"),
+                fmt::format("{} is already used by {}", JsonFields::Excerpt(Json(world.iD)), seen[world.iD]));
         for (const JsonProblem& p : problems)
             result.problems.push_back(fmt::format("{}: {}: {}", file.string(), p.path, p.message));
-        result.worlds.push_back(std::move(world));
+        if (saveable) result.worlds.push_back(std::move(world));
     }
     return result;
 }

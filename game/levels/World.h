@@ -46,7 +46,8 @@ struct CatalogueLoadResult {
     std::vector<std::string> problems;  // "path: message"
 };
 
-/// Reads content/catalogue.json: {"worlds": [World, ...]}; every problem is reported.
+/// Reads content/catalogue.json: {"worlds": [World, ...]}; every problem is reported. A world whose
+/// iD the save store could not keep is left out.
 CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file);
 const World* FindWorld(const std::vector<World>& worlds, const std::string& iD);
 

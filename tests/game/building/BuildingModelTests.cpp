@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -34,7 +36,8 @@ TEST(BuildingModelTest, ProblemsNameTheirJsonPath) {
         std::string path;
         std::string fragment;
     };
-    const std::string lockedFirst = R"(,{"name": "Yard", "parts": [{"name": "Gate", "id": {"iD": 3, "defaultLock": true}}]})";
+    const std::string lockedFirst =
+        R"(,{"name": "Yard", "parts": [{"name": "Gate", "id": {"iD": 3, "defaultLock": true}}]})";
     const Row rows[] = {
         {Building("").replace(1, 0, R"("colour": 1, )"), "$.colour", "unknown field"},
         {Building("", R"({"iD": "one"})"), "$.sections[0].parts[0].id.iD", "expected a whole number"},
@@ -61,6 +64,110 @@ TEST(BuildingModelTest, ProblemsNameTheirJsonPath) {
             return p.path == row.path && p.message.find(row.fragment) != std::string::npos;
         });
         EXPECT_TRUE(found) << game::FormatProblems("x", result.problems);
+    }
+}
+
+// A document whose iD value is an array nested `depth` deep.
+std::string NestedBuilding(std::size_t depth) {
+    return Building("", R"({"iD": )" + std::string(depth, '[') + std::string(depth, ']') + "}");
+}
+
+// True when the text holds no control byte and no byte outside ASCII other than those of "…".
+bool IsPlainText(std::string text) {
+    for (std::size_t at = text.find("…"); at != std::string::npos; at = text.find("…")) text.erase(at, 3);
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+TEST(BuildingModelTest, ValuesThePlayCannotUseAreRefusedAtTheirPath) {
+    struct Row {
+        std::string text;
+        std::string path;
+        std::string fragment;
+    };
+    const auto withTop = [](const std::string& fields) { return Building("").replace(1, 0, fields + ", "); };
+    const auto withSeed = [&](const std::string& seed) { return withTop(R"("seed": ")" + seed + '"'); };
+    const auto withNode = [](const std::string& fields) {
+        return Building("", R"({"iD": 1, "targets": [2]}, )" + fields);
+    };
+    const Row rows[] = {
+        // A building played with no world saves its progress under its seed.
+        {withSeed("../../x"), "$.seed", R"("../../x" cannot name a save file)"},
+        {withSeed(""), "$.seed", "cannot name a save file"},
+        {withSeed("."), "$.seed", "cannot name a save file"},
+        {withSeed(".."), "$.seed", "cannot name a save file"},
+        {withSeed("a/b"), "$.seed", "cannot name a save file"},
+        {withSeed(R"(a\\b)"), "$.seed", "cannot name a save file"},
+        {withSeed(R"(a\u0000b)"), "$.seed", R"("a\u0000b" cannot name a save file)"},
+        {withSeed(std::string(300, 's')), "$.seed", "…"},
+        {withSeed(std::string(247, 's')), "", ""},
+        {withSeed(std::string(248, 's')), "$.seed", "cannot name a save file"},
+        {withSeed("Seed..2"), "", ""},
+        {withTop(R"("cameraSize": -6)"), "$.cameraSize", "-6 is not above 0"},
+        {withTop(R"("cameraSize": 0)"), "$.cameraSize", "0 is not above 0"},
+        {withTop(R"("cameraSize": 1e39)"), "$.cameraSize", "1e+39 is too large"},
+        {withTop(R"("cameraSize": 1e400)"), "$", "number overflow"},
+        {withNode(R"("scale": [1e308, 1, 1])"), "$.sections[0].parts[0].scale", "expected [x, y, z]"},
+        {withNode(R"("scale": [1, 1e4, 1])"), "$.sections[0].parts[0].scale[1]", "outside the range 0.001 to 1000"},
+        {withNode(R"("scale": [1, 1, -1])"), "$.sections[0].parts[0].scale[2]", "outside the range"},
+        {withNode(R"("meshes": [{"scale": [0, 1, 1]}])"), "$.sections[0].parts[0].meshes[0].scale[0]",
+         "0 is outside the range"},
+        {withNode(R"("children": [{"name": "Sill", "scale": [1, 0.0001, 1]}])"),
+         "$.sections[0].parts[0].children[0].scale[1]", "outside the range"},
+        {withNode(R"("position": [0, 1e39, 0])"), "$.sections[0].parts[0].position", "expected [x, y, z]"},
+        {Building(R"(,{"name": "Yard", "size": 0})"), "$.sections[1].size", "outside the range"},
+        {Building(R"(,{"name": "Yard", "size": 1e38})"), "$.sections[1].size", "outside the range"},
+        {Building("", R"({"iD": 1, "targets": [2], "scale": -1})"), "$.sections[0].parts[0].id.scale",
+         "outside the range"},
+        {Building("", R"({"iD": 1, "targets": [2], "scale": 0})"), "", ""},  // 0: no tray scale of its own
+        {Building("", R"({"iD": 4294967298, "targets": [2]})"), "$.sections[0].parts[0].id.iD",
+         "expected a whole number from -2147483648 to 2147483647, found 4294967298"},
+        {Building("", R"({"iD": 1, "targets": [4294967298]})"), "$.sections[0].parts[0].id.targets[0]",
+         "expected a part iD"},
+        // Values echoed in messages are cut short and never carry control bytes or broken UTF-8.
+        {Building("", R"({"iD": 1, "targets": [2], "water": ")" + std::string(10000, 'w') + R"("})"),
+         "$.sections[0].parts[0].id.water", "found \"wwwww"},
+        {Building("", R"({"iD": 1, "targets": [2], "direction": "\u001b[31m\u0085"})"),
+         "$.sections[0].parts[0].id.direction", R"(found "\u001B[31m\u0085")"},
+        {withTop(R"("\u0007bell": 1)"), R"($.\u0007bell)", "unknown field"},
+        {withTop("\"name\": \"a\xff\""), "$", R"(last read: '"a\xFF')"},
+        {withTop("\"name\": \"a\x01\""), "$", "not valid JSON"},
+        {withTop(R"("name": ")" + std::string(5000, 'n') + "\xC0\x80\""), "$", "nnnn…"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 200));
+        const game::BuildingLoadResult result = game::ParseBuildingModel(row.text);
+        if (row.path.empty()) {
+            EXPECT_TRUE(result.problems.empty()) << game::FormatProblems("x", result.problems);
+            continue;
+        }
+        EXPECT_FALSE(result.model.has_value());
+        const bool found = std::any_of(result.problems.begin(), result.problems.end(), [&](const auto& p) {
+            return p.path == row.path && p.message.find(row.fragment) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << game::FormatProblems("x", result.problems);
+        for (const game::BuildingProblem& problem : result.problems) {
+            EXPECT_TRUE(IsPlainText(problem.path + problem.message)) << problem.path << ": " << problem.message;
+            EXPECT_LE(problem.message.size(), 500u) << problem.message;
+        }
+    }
+}
+
+TEST(BuildingModelTest, NestingDeeperThanTheLimitIsAProblemNotACrash) {
+    // Six objects and arrays enclose the iD value: the building, sections, a section, parts, a part, id.
+    const std::size_t around = 6;
+    const std::size_t deepest = static_cast<std::size_t>(game::JsonFields::MaxDepth) - around;
+    for (const std::size_t depth : {deepest, deepest + 1, std::size_t{100000}}) {
+        SCOPED_TRACE(depth);
+        const game::BuildingLoadResult result = game::ParseBuildingModel(NestedBuilding(depth));
+        ASSERT_EQ(result.problems.size(), 1u) << game::FormatProblems("x", result.problems);
+        if (depth == deepest) {
+            // Read whole, and refused as no whole number, shown cut short.
+            EXPECT_EQ(result.problems[0].path, "$.sections[0].parts[0].id.iD");
+            EXPECT_THAT(result.problems[0].message, testing::EndsWith("found " + std::string(deepest, '[') + "]…"));
+        } else {
+            EXPECT_EQ(game::FormatProblems("deep.json", result.problems),
+                      "deep.json: $: arrays and objects nest deeper than 64 levels\n");
+        }
     }
 }
 

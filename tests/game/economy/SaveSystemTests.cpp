@@ -161,6 +161,22 @@ TEST_F(SaveSystemTest, KeysThatWouldLeaveTheDataFolderAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(File("update_1.0..x")));
 }
 
+TEST_F(SaveSystemTest, SaveableKeysAreTheOnesTheStoreKeeps) {
+    const std::string longest(247, 'k');  // "<key>.dat.tmp", written first, fills the 255 bytes of a file name
+    for (const std::string& key : {std::string("w1"), std::string("update_1.0..x"), std::string("..."), longest}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(SaveSystem::IsSaveableKey(key));
+        SaveSystem::SaveInt(key, 7);
+        EXPECT_EQ(SaveSystem::LoadInt(key, 0), 7);
+    }
+    for (const std::string& key : {std::string(""), std::string("."), std::string(".."), std::string("../x"),
+                                   std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3), longest + "k"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(SaveSystem::IsSaveableKey(key));
+        EXPECT_ANY_THROW(SaveSystem::SaveInt(key, 7));
+    }
+}
+
 TEST_F(SaveSystemTest, DeletePathRemovesTheFileOrDoesNothing) {
     SaveSystem::DeletePath("w1");
     SaveSystem::Save<std::vector<int32_t>>("w1", {4});

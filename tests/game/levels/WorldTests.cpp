@@ -1,0 +1,89 @@
+#include "game/levels/World.h"
+
+#include "tests/support/TestWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class WorldTest : public testing::Test {
+protected:
+    ~WorldTest() override { std::filesystem::remove_all(folder); }
+
+    game::CatalogueLoadResult Load(const std::string& text) {
+        std::ofstream(folder / "catalogue.json", std::ios::binary) << text;
+        return game::LoadCatalogue(folder / "catalogue.json");
+    }
+
+    std::filesystem::path folder = testing_support::MakeTempFolder("velmora-catalogue");
+};
+
+TEST_F(WorldTest, WorldsWhoseProgressCouldNotBeSavedAreLeftOut) {
+    struct Row {
+        std::string iD;  // as written in the file
+        int levelType;
+        std::string shown;  // how the problem shows it; empty: the world is kept
+    };
+    const std::string longest(247, 'w');  // what the save store keeps
+    const std::string longestBigMap(239, 'w');
+    const Row rows[] = {
+        {"../../pwn", 0, R"("../../pwn" cannot name a save file)"},
+        {".", 0, R"("." cannot name a save file)"},
+        {"..", 0, R"(".." cannot name a save file)"},
+        {"a/b", 0, "cannot name a save file"},
+        {R"(a\\b)", 0, "cannot name a save file"},
+        {R"(a\u0000b)", 0, R"("a\u0000b" cannot name a save file)"},
+        {"", 0, "every world needs an identifier"},
+        {longest + "w", 0, "…"},
+        {longest, 0, ""},
+        {longestBigMap + "w", 2, "_big_map"},  // its pieces are saved under iD + "_big_map"
+        {longestBigMap, 2, ""},
+        {"castle_2.0", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.iD.substr(0, 20));
+        const game::CatalogueLoadResult result = Load(R"({"worlds": [{"iD": ")" + row.iD + R"(", "levelType": )" +
+                                                      std::to_string(row.levelType) + R"(}, {"iD": "kept"}]})");
+        if (row.shown.empty()) {
+            EXPECT_THAT(result.problems, testing::IsEmpty());
+            EXPECT_EQ(result.worlds.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_THAT(result.problems[0], testing::HasSubstr(": $.worlds[0].iD: "));
+        EXPECT_THAT(result.problems[0], testing::HasSubstr(row.shown));
+        ASSERT_EQ(result.worlds.size(), 1u);
+        EXPECT_EQ(result.worlds[0].iD, "kept");
+    }
+}
+
+TEST_F(WorldTest, ADocumentNestedTooDeepIsAProblemNotACrash) {
+    const std::string deep(100000, '[');
+    for (const std::string& text :
+         {R"({"worlds": )" + deep + std::string(100000, ']') + "}", R"({"worlds": [{"iD": "a", "bg": )" + deep}) {
+        const game::CatalogueLoadResult result = Load(text);
+        EXPECT_THAT(result.worlds, testing::IsEmpty());
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_EQ(result.problems[0],
+                  (folder / "catalogue.json").string() + ": $: arrays and objects nest deeper than 64 levels");
+    }
+}
+
+TEST_F(WorldTest, EchoedValuesAreShortAndEscaped) {
+    const game::CatalogueLoadResult result = Load(R"({"worlds": [{"iD": "a", "isLocal": ")" + std::string(5000, 'x') +
+                                                  R"("}, {"iD": "b\u001b[2J", "\u0001": 1}, {"iD": "b\u001b[2J"}]})");
+    ASSERT_EQ(result.problems.size(), 3u);
+    EXPECT_THAT(result.problems[0], testing::EndsWith(R"($.worlds[0].isLocal: expected true or false, found ")" +
+                                                      std::string(58, 'x') + "…"));
+    EXPECT_THAT(result.problems[1], testing::EndsWith(R"($.worlds[1].\u0001: unknown field)"));
+    EXPECT_THAT(result.problems[2],
+                testing::EndsWith(R"($.worlds[2].iD: "b\u001B[2J" is already used by $.worlds[1])"));
+}
+
+}  // namespace
