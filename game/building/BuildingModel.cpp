@@ -248,6 +248,9 @@ BuildingLoadResult ParseBuildingModel(const std::string& text) {
     } catch (const Json::parse_error& e) {
         result.problems.push_back({"$", fmt::format("not valid JSON at byte {}: {}", e.byte, e.what())});
         return result;
+    } catch (const Json::exception& e) {  // a number too large for a double, ...
+        result.problems.push_back({"$", fmt::format("not valid JSON: {}", e.what())});
+        return result;
     }
     BuildingModel model;
     Reader reader(result.problems);

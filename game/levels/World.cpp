@@ -70,7 +70,7 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
     Json json;
     try {
         json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // malformed, or a number too large for a double
         result.problems.push_back(fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
         return result;
     }
