@@ -16,7 +16,7 @@ options=(--window --offscreen --headless --size --screenshot --data-dir --world 
     --print-state --pref --fixed-dt --frames --check-building --help)
 "$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
 for option in "${options[@]}"; do
-    grep -q -- "^  $option[ ,]" "$work/help.txt" || fail "--help does not describe $option"
+    grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"
 done
 # A bad option shows the same text.
 "$velmora" --no-such-option >/dev/null 2>"$work/bad.txt" && fail "an unknown option passed"

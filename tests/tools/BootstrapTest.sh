@@ -142,6 +142,7 @@ build /nonexistent no-such-preset
 expect_build_line "unknown preset" "configuring the 'no-such-preset' preset failed"
 # A cmake that configures but cannot compile.
 mkdir -p "$work/cmake-bin"
+# shellcheck disable=SC2016 # the stand-in expands $1 itself
 printf '#!/usr/bin/env bash\n[ "$1" != --build ]\n' >"$work/cmake-bin/cmake"
 chmod +x "$work/cmake-bin/cmake"
 build "$work/cmake-bin" no-such-preset
