@@ -26,21 +26,25 @@ bool ParseNumber(const std::string& text, T& value) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: velmora [--headless] [--data-dir DIR] [--frames N] [--fixed-dt SECONDS]\n"
-           "       velmora --headless [--data-dir DIR] (--world ID | --building FILE) [--script FILE]\n"
-           "               [--print-state] [--pref KEY=INTEGER]... [--fixed-dt SECONDS]\n"
+    return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
+           "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
+           "               [--pref KEY=INTEGER]... [--fixed-dt SECONDS] [--frames N]\n"
            "       velmora --check-building FILE\n"
-           "  --headless        run without a window (the only mode so far)\n"
+           "       velmora --help\n"
+           "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
+           "the end). It opens a window when a display is there and plays headless otherwise.\n"
+           "  --help, -h        print this and exit\n"
+           "  --headless        play without a window: nothing is drawn, frames run at the fixed frame time\n"
            "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
-           "  --frames N        frames to run headless (default 5)\n"
-           "  --fixed-dt S      frame time of each headless frame in seconds (default 1/60)\n"
-           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n"
            "  --world ID        play the catalogue's world ID\n"
            "  --building FILE   play a building model with no world\n"
            "  --script FILE     input script to play (docs/headless-play.md); without one the run ends once\n"
-           "                    the level has started and run its first frames\n"
+           "                    the level has started and run its first frames (a window stays open)\n"
            "  --print-state     print the level's state as one JSON line at the end\n"
-           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n";
+           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
+           "  --fixed-dt S      frame time of each headless or off-screen frame in seconds (default 1/60)\n"
+           "  --frames N        frames run once the level has started, without a script (default 5)\n"
+           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -53,7 +57,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         };
         std::string text;
         if (arg == "--headless") {
-            out.headless = true;
+            // The display options (app/WindowOptions.h) act on it; here it only needs to be known.
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir") {

@@ -10,17 +10,16 @@
 namespace app {
 
 struct CommandLine {
-    bool headless = true;
     bool help = false;
     std::filesystem::path dataDir;  // empty: the default data folder
-    int frames = 5;
+    int frames = 5;                 // frames run once the level has started, without a script
     double fixedDt = 1.0 / 60.0;
     std::filesystem::path checkBuilding;  // validate this building model and exit
     // Playing a level headless
-    std::string world;                 // a world of the catalogue, by iD
-    std::filesystem::path building;    // a building model opened with no world
-    std::filesystem::path script;      // input script; without one the run ends once the level has started
-    bool printState = false;           // print the level's state as one JSON line at the end
+    std::string world;               // a world of the catalogue, by iD
+    std::filesystem::path building;  // a building model opened with no world
+    std::filesystem::path script;    // input script; without one the run ends once the level has started
+    bool printState = false;         // print the level's state as one JSON line at the end
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
     bool framesGiven = false;
 

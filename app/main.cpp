@@ -1,7 +1,6 @@
 // velmora: the desktop program.
 
 #include "app/CommandLine.h"
-#include "app/HeadlessDemo.h"
 #include "app/HeadlessPlay.h"
 #include "app/WindowOptions.h"
 #include "app/window/WindowApp.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     }
     app::CommandLine options;
     if (auto error = app::Parse(args, options)) {
-        std::fprintf(stderr, "velmora: %s\n%s", error->c_str(), app::Usage().c_str());
+        std::fprintf(stderr, "velmora: %s\n%s%s", error->c_str(), app::Usage().c_str(), app::WindowUsage().c_str());
         return 2;
     }
     if (options.help) {
@@ -37,13 +36,11 @@ int main(int argc, char** argv) {
         std::printf("%s: ok\n", options.checkBuilding.string().c_str());
         return 0;
     }
-    // The game on a screen, unless it runs headless.
+    // The game on a screen, unless it runs headless: by choice (--headless) or for want of a display.
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
-    if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen) return app::RunOnScreen(options, window);
-    if (window.mode == app::DisplayMode::Auto) {
-        std::fputs(app::NoDisplayMessage.data(), stdout);
-        app::PlayFirstWorldHeadless(options);
-    }
-    if (options.playsLevel()) return app::RunHeadlessPlay(options);
-    return app::RunHeadlessDemo(options);
+    if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen)
+        return app::RunOnScreen(options, window);
+    if (window.mode == app::DisplayMode::Auto) std::fputs(app::NoDisplayMessage.data(), stdout);
+    app::PlayFirstWorldHeadless(options);
+    return app::RunHeadlessPlay(options);
 }

@@ -18,8 +18,8 @@ inline constexpr std::string_view NoDisplayMessage =
     "velmora: no display found (DISPLAY and WAYLAND_DISPLAY are unset, or the video system does not start "
     "with them); running headless instead. Use --offscreen to draw without a display.\n";
 
-/// Without a display and without a level named: the first world, played headless, with its
-/// state printed at the end.
+/// Headless (asked for, or for want of a display) and without a level named: the first world,
+/// with its state printed at the end.
 void PlayFirstWorldHeadless(CommandLine& options);
 
 /// What Auto means here and now: a window with a display, off-screen without one when a

@@ -36,7 +36,7 @@ void JsonLinesAnalytics::ReportEvent(const std::string& name, const AnalyticsPar
     line["event"] = name;
     line["params"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params)
-        std::visit([&line, &key](const auto& v) { line["params"][key] = v; }, value);
+        std::visit([&line, &field = key](const auto& v) { line["params"][field] = v; }, value);
     Append(line.dump());
 }
 

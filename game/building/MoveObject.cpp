@@ -422,7 +422,7 @@ void AnimateEmission(engine::Renderer& renderer, const engine::Color& to, engine
         engine::Tweens::To<engine::Color>(
             [weak] {
                 auto m = weak.lock();
-                return m ? m->GetColor(engine::Material::EmissionColorProperty) : engine::Color(0.0f);
+                return m ? m->GetColor(engine::Material::EmissionColorProperty) : engine::Color{0.0f};
             },
             [weak](const engine::Color& value) {
                 if (auto m = weak.lock()) m->SetColor(engine::Material::EmissionColorProperty, value);

@@ -76,7 +76,7 @@ void PartUI::StopListening() {
 }
 
 void PartUI::Finish() {
-    if (engine::Text* label = text.Get()) label->color = engine::Color(1, 1, 1, 1);
+    if (engine::Text* label = text.Get()) label->color = engine::Color{1, 1, 1, 1};
     if (engine::Node* finished = mask.Get()) finished->SetActive(true);
     if (auto* own = node().GetComponent<engine::Toggle>()) own->interactable = false;
     MyEvent::OnEvent(MyEventType::OnCompletePart);

@@ -238,7 +238,7 @@ engine::Node& BuildScrollTemplate(engine::Node& tray) {
     list.movementType = engine::ScrollMovement::Elastic;
     engine::Node& viewport = scroll.CreateChild("Viewport");
     Rect(viewport, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Panel(viewport, engine::Color(1, 1, 1, 0));
+    Panel(viewport, engine::Color{1, 1, 1, 0});
     viewport.AddComponent<engine::RectMask>();
     engine::Node& content = viewport.CreateChild("Content");
     Rect(content, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});

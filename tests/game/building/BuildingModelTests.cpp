@@ -51,6 +51,7 @@ TEST(BuildingModelTest, ProblemsNameTheirJsonPath) {
         {Building(lockedFirst), "", ""},  // a locked part in tab 2 is released by tab 1: fine
         {R"({"sections": []})", "$.sections", "at least one section"},
         {"{not json", "$", "not valid JSON"},
+        {R"({"sizeBox": 1E400})", "$", "not valid JSON"},  // too large for a double
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

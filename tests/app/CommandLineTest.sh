@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The velmora command line as a player or maintainer meets it: --help names every option, and
+# --headless alone plays the cottage as a run without a display does.
+#   CommandLineTest.sh VELMORA
+set -uo pipefail
+velmora=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+options=(--window --offscreen --headless --size --screenshot --data-dir --world --building --script
+    --print-state --pref --fixed-dt --frames --check-building --help)
+"$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
+for option in "${options[@]}"; do
+    grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"
+done
+# A bad option shows the same text.
+"$velmora" --no-such-option >/dev/null 2>"$work/bad.txt" && fail "an unknown option passed"
+grep -q -- "--window" "$work/bad.txt" || fail "a bad option's usage leaves out the window options"
+
+# --headless alone: the cottage, its state printed, just as naming it does.
+"$velmora" --headless --data-dir "$work/alone" >"$work/alone.txt" 2>"$work/log.txt" ||
+    fail "--headless alone failed: $(tail -3 "$work/log.txt")"
+"$velmora" --headless --data-dir "$work/named" --world cottage --print-state >"$work/named.txt" 2>/dev/null ||
+    fail "--headless --world cottage failed"
+grep -q '^{"ids":\[[0-9]' "$work/named.txt" || fail "no state line for the cottage: $(cat "$work/named.txt")"
+[ "$(cat "$work/alone.txt")" = "$(cat "$work/named.txt")" ] ||
+    fail "--headless alone printed '$(cat "$work/alone.txt")', the cottage prints '$(cat "$work/named.txt")'"
+
+[ "$failures" = 0 ] || exit 1
+echo "ok"
