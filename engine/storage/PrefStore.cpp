@@ -54,13 +54,11 @@ constexpr std::string_view UnmovableStoreLine =
 constexpr std::string_view UnopenableStoreLine =
     "Preferences: cannot open '{0}' ({1}); changes are kept in memory for this run";
 constexpr std::string_view ReadOnlyStoreLine =
-    "Preferences: '{0}' can only be read ({1}); its keys are kept, changes stay in memory for this run";
+    "Preferences: '{0}' can only be read ({1}); its keys are kept, changes stay in memory until it takes them";
 constexpr std::string_view AccessFailedLine = "Preferences: cannot {0} key '{1}' in '{2}': {3}";
 constexpr std::string_view KeptInMemoryLine =
     "Preferences: cannot {0} key '{1}' in '{2}': {3}; the change is kept in memory and stored with the next "
     "change that succeeds";
-constexpr std::string_view KeptForThisRunLine =
-    "Preferences: cannot {0} key '{1}' in '{2}': {3}; the change is kept in memory for this run";
 constexpr std::string_view RecoveredLine = "Preferences: '{0}' takes changes again; the ones kept in memory are stored";
 constexpr std::string_view LostChangesLine = "Preferences: {0} changes could not be stored in '{1}' ({2}) and are lost";
 constexpr std::string_view NoWalLine = "Preferences: '{0}' stays in journal mode '{1}'; each change waits for the disk";
@@ -333,6 +331,7 @@ struct PrefStore::Impl {
     void Change(std::string_view verb, std::string_view key, std::optional<StoredValue> value);
     void ClearAll();
     void Persist(std::string_view verb, std::string_view key);
+    void TryWritableAgain();
     int StorePending();
     int StoreOne(std::string_view key, const std::optional<StoredValue>& value);
     std::optional<StoredValue> Find(std::string_view key);
@@ -357,7 +356,9 @@ struct PrefStore::Impl {
     bool pendingClearAll = false;  // every key of the file counts as deleted until stored
     // Why the file takes no writes at all this run (read-only, or never opened); empty when it does.
     std::string noWritesReason;
-    std::string lastWriteError;  // empty when the latest change was stored
+    bool openedForReading = false;  // the file is read, and may take writes again later
+    uint64_t refusedChanges = 0;    // changes refused since it was opened for reading
+    std::string lastWriteError;     // empty when the latest change was stored
 };
 
 PrefStore::Impl::Impl(const std::filesystem::path& file, std::chrono::milliseconds wait) {
@@ -409,6 +410,7 @@ void PrefStore::Impl::Open(const std::filesystem::path& file) {
         // stays where it is. Reading it is still worth a try, so the player's keys stay visible.
         if (std::filesystem::is_regular_file(file, ignored) && !TryOpenReadOnly(file)) {
             noWritesReason = problem->text;
+            openedForReading = true;
             Log::Error(fmt::format(ReadOnlyStoreLine, name, problem->text));
             return;
         }
@@ -569,6 +571,7 @@ void PrefStore::Impl::ClearAll() {
 void PrefStore::Impl::Persist(std::string_view verb, std::string_view key) {
     const bool wasFailing = !lastWriteError.empty();
     int code = SQLITE_READONLY;
+    if (!noWritesReason.empty() && openedForReading) TryWritableAgain();
     if (noWritesReason.empty()) {
         for (int attempt = 0; attempt <= LockRetries; ++attempt) {
             code = StorePending();
@@ -585,9 +588,29 @@ void PrefStore::Impl::Persist(std::string_view verb, std::string_view key) {
     const std::string reason = noWritesReason.empty() ? ErrorText(db.get(), code) : noWritesReason;
     lastWriteError = fmt::format(AccessFailedLine, verb, key, name, reason);
     // Once per run of failures, not once per frame of a game that keeps writing.
-    if (!wasFailing)
-        Log::Error(fmt::format(fmt::runtime(noWritesReason.empty() ? KeptInMemoryLine : KeptForThisRunLine), verb, key,
-                               name, reason));
+    if (!wasFailing) Log::Error(fmt::format(KeptInMemoryLine, verb, key, name, reason));
+}
+
+/// A store opened for reading tries to open for writing again at the 1st, 2nd, 4th, 8th, ... refused
+/// change: a full disk may have room again, while a read-only folder costs only a few tries. It
+/// reads the same file as before, so the kept changes are stored over what the player saw.
+void PrefStore::Impl::TryWritableAgain() {
+    ++refusedChanges;
+    if ((refusedChanges & (refusedChanges - 1)) != 0) return;
+    Connection keptDb = std::move(db);
+    Statement keptGet = std::move(get);
+    Statement keptHas = std::move(has);
+    if (!TryOpen(std::filesystem::path(name))) {
+        keptGet.reset();
+        keptHas.reset();
+        keptDb.reset();
+        noWritesReason.clear();
+        openedForReading = false;
+        return;
+    }
+    db = std::move(keptDb);
+    get = std::move(keptGet);
+    has = std::move(keptHas);
 }
 
 /// Stores every pending change; one statement alone, several in one transaction.

@@ -29,7 +29,8 @@ public:
     /// A damaged file, or one that holds something else, is moved aside as "<file>.damaged-<n>"
     /// (with its -wal and -shm companions), an error is logged, and a fresh store is started. A file
     /// that can only be read (read-only file or folder, full disk) is opened for reading: its keys
-    /// stay visible and changes stay in memory. A lock is waited for `lockWait`, a few times over.
+    /// stay visible, changes stay in memory, and opening it for writing is tried again at the 1st,
+    /// 2nd, 4th, 8th ... refused change. A lock is waited for `lockWait`, a few times over.
     explicit PrefStore(const std::filesystem::path& file, std::chrono::milliseconds lockWait = DefaultLockWait);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -59,8 +60,8 @@ public:
     /// Why the latest change did not reach the file (names the key, the file and the reason); empty
     /// when it did.
     [[nodiscard]] std::string LastWriteError() const;
-    /// False when the file could only be opened for reading, or not at all, so that no change of
-    /// this run will reach it.
+    /// False while the file is open for reading only, or could not be opened at all; changes then
+    /// stay in memory (after an open that failed outright, for the rest of the run).
     [[nodiscard]] bool TakesWrites() const;
 
 private:

@@ -23,7 +23,7 @@ TEST(BackgroundWriterTest, FlushAndShutdownWaitForTheWorkAskedFor) {
         writer.Request();
         writer.Request();
     }
-    // The two last requests came before any pass started or during none: one or two passes, never none.
+    // The destructor ran the work of the two last requests: in one shared pass, or in two.
     EXPECT_GE(passes, 2);
     EXPECT_LE(passes, 3);
 }

@@ -425,9 +425,19 @@ TEST_F(PrefStoreTest, AFullDiskKeepsTheKeysAndStoresTheChangeOnceThereIsRoom) {
         EXPECT_EQ(onFullDisk.GetInt("Tutorial"), 1);
         EXPECT_EQ(onFullDisk.GetString("personalization"), big);
         EXPECT_EQ(onFullDisk.GetInt("play_count"), 3);
+        onFullDisk.SetInt("play_count", 4);
+        EXPECT_TRUE(onFullDisk.LastWriteFailed());
         small.Free();
+        // With room again the store takes writes within a few changes, the kept one included.
+        for (int change = 0; change < 8 && onFullDisk.LastWriteFailed(); ++change)
+            onFullDisk.SetInt("lucky_box", change);
+        EXPECT_FALSE(onFullDisk.LastWriteFailed());
+        EXPECT_TRUE(onFullDisk.TakesWrites());
     }
     EXPECT_FALSE(fs::exists(at.string() + ".damaged-1"));
+    PrefStore reopened(at);
+    EXPECT_EQ(reopened.GetInt("play_count"), 4);
+    EXPECT_EQ(reopened.GetString("personalization"), big);
 }
 
 TEST_F(PrefStoreTest, WithoutAUsableFolderPrefsLiveInMemory) {
@@ -444,6 +454,7 @@ TEST_F(PrefStoreTest, WithoutAUsableFolderPrefsLiveInMemory) {
             PrefStore store(row.path);
             EXPECT_EQ(LoggedErrorNaming("Preferences", row.path.string()), row.logsError);
             store.SetInt("Music", 0);
+            EXPECT_EQ(store.LastWriteFailed(), row.logsError);  // only a real file that failed says so
             store.SetString("language", "th");
             EXPECT_TRUE(store.HasKey("Music"));
             EXPECT_EQ(store.GetInt("Music", 1), 0);
