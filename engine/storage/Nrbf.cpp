@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -87,8 +88,9 @@ constexpr int32_t RootId = 1;
 constexpr int32_t ArrayId = 2;
 constexpr int32_t FirstStringId = 3;
 constexpr int MaxNesting = 64;
-// Null runs make string slots cheap to declare; a save never holds more items than this.
-constexpr int64_t MaxStringListItems = int64_t{1} << 24;
+// The most slots a save list can have: what a list grown to this many items holds. Null runs make
+// string slots cheap to declare, so this bounds a declared capacity that costs no bytes.
+constexpr int64_t MaxListCapacity = int64_t{1} << 24;
 
 // --- Writer ---
 
@@ -156,6 +158,9 @@ void CheckCapacity(const NrbfList<T>& list) {
     if (list.capacity < 0 || static_cast<std::size_t>(list.capacity) < list.items.size())
         throw ArgumentOutOfRange("capacity", fmt::format("WriteNrbf: a list of {} items cannot have capacity {}",
                                                          list.items.size(), list.capacity));
+    if (list.capacity > MaxListCapacity)
+        throw ArgumentOutOfRange("capacity", fmt::format("WriteNrbf: capacity {} is above the {} slots of a save list",
+                                                         list.capacity, MaxListCapacity));
 }
 
 // The list's class record: members _items (a reference to the array that follows), _size, _version.
@@ -240,7 +245,11 @@ void WriteValue(Writer& out, const NrbfStringList& list) {
 std::size_t ReservedSize(int64_t) { return 64; }
 template <class T>
 std::size_t ReservedSize(const NrbfList<T>& list) {
-    return 256 + static_cast<std::size_t>(list.capacity) * (std::is_same_v<T, bool> ? 1 : 4);
+    // Free string slots are one null run of a few bytes, whatever the capacity.
+    if constexpr (std::is_same_v<T, std::optional<std::string>>) return 256 + list.items.size() * 8;
+    const std::size_t slots = std::min<std::size_t>(static_cast<std::size_t>(std::max(list.capacity, 0)),
+                                                    static_cast<std::size_t>(MaxListCapacity));
+    return 256 + slots * (std::is_same_v<T, bool> ? 1 : 4);
 }
 
 // --- Reader: parsed records ---
@@ -786,9 +795,18 @@ private:
             Fail(items.at, "an array for '_items'", Describe(items));
         const auto* array = std::get_if<ArrayObject>(&Find(items.id).body);
         if (!array || !array->singleDimension) Fail(items.at, "a one-dimensional array for '_items'", Describe(items));
+        if (array->length > MaxListCapacity)
+            Fail(Find(items.id).at,
+                 fmt::format("an '_items' length (the list's capacity) of at most {}", MaxListCapacity),
+                 fmt::format("{}", array->length));
         size = static_cast<int32_t>(sizeValue.number);
         if (size < 0 || size > array->length)
             Fail(sizeValue.at, fmt::format("a '_size' from 0 to the array length {}", array->length),
+                 fmt::format("{}", size));
+        // Every entry of a list costs at least one byte of the message, even a null one, so a
+        // declared size beyond that is a damaged or forged file and must not be allocated.
+        if (static_cast<std::size_t>(size) > bytes.size())
+            Fail(sizeValue.at, fmt::format("a '_size' of at most {}, the length of the message", bytes.size()),
                  fmt::format("{}", size));
         return *array;
     }
@@ -818,9 +836,6 @@ private:
         if (!array.slotsOfStrings)
             Fail(Find(list.Member(ItemsMember)->id).at, "an array of strings for '_items'",
                  array.primitive ? fmt::format("an array of type code {}", array.primitive) : "an array of objects");
-        if (size > MaxStringListItems)
-            Fail(list.Member(SizeMember)->at, fmt::format("a list of at most {} strings", MaxStringListItems),
-                 fmt::format("{}", size));
         result.capacity = static_cast<int32_t>(array.length);
         result.items.reserve(static_cast<std::size_t>(size));
         for (const Value& slot : array.slots) {

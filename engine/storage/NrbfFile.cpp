@@ -1,22 +1,20 @@
 #include "engine/storage/NrbfFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/detail/BackgroundWriter.h"
+#include "engine/storage/detail/ForkGuard.h"
 
 #include <fmt/format.h>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <new>
 #include <set>
-#include <thread>
 #include <utility>
 
 namespace engine {
@@ -41,24 +39,15 @@ std::optional<std::string> SyncFolder(const std::filesystem::path& folder) {
     return failure;
 }
 
-// The background flusher: one thread that syncs every file written since its last pass, then the
-// folders holding them. It holds the new file open from the write until its sync, so saves of the
-// same file before a pass cost one sync, and it closes the files that saves replaced, so freeing
-// their storage happens here and not in the frame.
+// The background flusher: syncs every file written since its last pass, then the folders holding
+// them. It holds the new file open from the write until its sync, so saves of the same file before a
+// pass cost one sync, and it closes the files that saves replaced, so freeing their storage happens
+// there and not in the frame.
 class Flusher {
 public:
     static Flusher& Get() {
         static Flusher flusher;
         return flusher;
-    }
-
-    ~Flusher() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        work.notify_one();
-        if (worker.joinable()) worker.join();
     }
 
     /// Takes ownership of both descriptors; -1 for none.
@@ -74,18 +63,14 @@ public:
             // A stalled flusher must not pile up descriptors: past this many the caller closes them.
             if (closing.size() > MaxHeldFiles) overflow = std::exchange(closing, {});
             folders.insert(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
-            ++requested;
-            StartLocked();
         }
-        work.notify_one();
+        writer.Request();
         for (int fd : overflow) ::close(fd);
     }
 
     std::vector<std::string> Wait() {
-        std::unique_lock lock(mutex);
-        const uint64_t target = requested;
-        caughtUp.wait(lock, [&] { return synced >= target; });
-        return std::exchange(failures, {});
+        writer.Flush();
+        return TakeFailures();
     }
 
     std::vector<std::string> TakeFailures() {
@@ -96,73 +81,43 @@ public:
 private:
     static constexpr std::size_t MaxHeldFiles = 256;
 
-    Flusher() {
-        // A forked child has no flusher thread; it starts its own on its first save. Holding the
-        // lock across fork keeps the child from inheriting it mid-update.
-        ::pthread_atfork([] { Get().mutex.lock(); }, [] { Get().mutex.unlock(); },
-                         [] {
-                             Flusher& self = Get();
-                             self.mutex.unlock();
-                             // The parent's pending syncs stay the parent's.
-                             for (const auto& [file, fd] : self.files) ::close(fd);
-                             for (int fd : self.closing) ::close(fd);
-                             self.files.clear();
-                             self.closing.clear();
-                             self.folders.clear();
-                             self.synced = self.requested;
-                             new (&self.worker) std::thread();
-                             new (&self.work) std::condition_variable();
-                             new (&self.caughtUp) std::condition_variable();
-                         });
-    }
-
-    void StartLocked() {
-        if (!worker.joinable()) worker = std::thread([this] { Run(); });
-    }
-
-    void Run() {
+    void Pass() {
         std::unique_lock lock(mutex);
-        for (;;) {
-            work.wait(lock, [&] { return stopping || !files.empty() || !folders.empty() || !closing.empty(); });
-            if (files.empty() && folders.empty() && closing.empty()) return;
-            const std::map<std::filesystem::path, int> batchFiles = std::exchange(files, {});
-            const std::vector<int> batchClosing = std::exchange(closing, {});
-            const std::set<std::filesystem::path> batchFolders = std::exchange(folders, {});
-            const uint64_t upTo = requested;
-            lock.unlock();
-            std::vector<std::string> batchFailures;
-            for (const auto& [file, fd] : batchFiles) {
-                if (::fsync(fd) != 0)
-                    batchFailures.push_back(
-                        fmt::format("cannot sync '{}' to storage: {}", file.string(), Reason(errno)));
-                ::close(fd);
-            }
-            for (int fd : batchClosing) ::close(fd);
-            for (const auto& folder : batchFolders)
-                if (auto failure = SyncFolder(folder)) batchFailures.push_back(std::move(*failure));
-            lock.lock();
-            synced = upTo;
-            for (std::string& failure : batchFailures) failures.push_back(std::move(failure));
-            caughtUp.notify_all();
+        const std::map<std::filesystem::path, int> batchFiles = std::exchange(files, {});
+        const std::vector<int> batchClosing = std::exchange(closing, {});
+        const std::set<std::filesystem::path> batchFolders = std::exchange(folders, {});
+        lock.unlock();
+        std::vector<std::string> batchFailures;
+        for (const auto& [file, fd] : batchFiles) {
+            if (::fsync(fd) != 0)
+                batchFailures.push_back(fmt::format("cannot sync '{}' to storage: {}", file.string(), Reason(errno)));
+            ::close(fd);
         }
+        for (int fd : batchClosing) ::close(fd);
+        for (const auto& folder : batchFolders)
+            if (auto failure = SyncFolder(folder)) batchFailures.push_back(std::move(*failure));
+        for (const std::string& failure : batchFailures) Log::Error(fmt::format(SyncFailedLine, failure));
+        lock.lock();
+        for (std::string& failure : batchFailures) failures.push_back(std::move(failure));
+    }
+
+    // The files written by the parent of a forked child stay the parent's to sync.
+    void DropInheritedFiles() {
+        for (const auto& [file, fd] : files) ::close(fd);
+        for (int fd : closing) ::close(fd);
+        files.clear();
+        closing.clear();
+        folders.clear();
     }
 
     std::mutex mutex;
-    std::condition_variable work;
-    std::condition_variable caughtUp;
     std::map<std::filesystem::path, int> files;  // newest written file per path, open
     std::vector<int> closing;                    // replaced or superseded files, open
     std::set<std::filesystem::path> folders;
-    uint64_t requested = 0;
-    uint64_t synced = 0;
-    std::vector<std::string> failures;
-    bool stopping = false;
-    std::thread worker;
+    std::vector<std::string> failures;  // not yet taken by the game
+    detail::ForkGuard forkGuard{mutex, [this] { DropInheritedFiles(); }};
+    detail::BackgroundWriter writer{[this] { Pass(); }};  // last: its thread uses everything above
 };
-
-void ReportEarlierFailures() {
-    for (const std::string& failure : Flusher::Get().TakeFailures()) Log::Error(fmt::format(SyncFailedLine, failure));
-}
 
 [[noreturn]] void FailWrite(const std::filesystem::path& path, std::string_view step, int error) {
     throw StorageError(fmt::format("Cannot save '{}': {}: {}", path.string(), step, Reason(error)));
@@ -173,7 +128,6 @@ void ReportEarlierFailures() {
 void NrbfFile::Write(const std::filesystem::path& path, const NrbfValue& value) { WriteBytes(path, WriteNrbf(value)); }
 
 void NrbfFile::WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    ReportEarlierFailures();
     const std::filesystem::path temp = path.string() + std::string(TempSuffix);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) FailWrite(path, fmt::format("cannot create '{}'", temp.string()), errno);
@@ -230,7 +184,6 @@ std::optional<NrbfValue> NrbfFile::Read(const std::filesystem::path& path) {
 }
 
 bool NrbfFile::Remove(const std::filesystem::path& path) {
-    ReportEarlierFailures();
     const int removed = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // freed by the flusher
     if (::unlink(path.c_str()) != 0) {
         const int error = errno;
@@ -243,5 +196,7 @@ bool NrbfFile::Remove(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> NrbfFile::WaitUntilDurable() { return Flusher::Get().Wait(); }
+
+std::vector<std::string> NrbfFile::TakeSyncFailures() { return Flusher::Get().TakeFailures(); }
 
 }  // namespace engine

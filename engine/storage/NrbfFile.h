@@ -4,6 +4,15 @@
 // value or the new one, and the next read sees the new one. Forcing the file and its folder onto
 // storage, which takes milliseconds on phone flash, runs on a background flusher that coalesces
 // pending writes; WaitUntilDurable blocks until it has caught up.
+//
+// How a failed save reaches the game:
+// - Write, WriteBytes and Remove throw StorageError when the change could not be made (a folder
+//   that is read-only or gone, a full disk, a file in the way). The file then holds what it held
+//   before, no temporary file is left, and the caller still has the value: it can keep it in
+//   memory, tell the player and save again later.
+// - A change that was made but could not then be forced onto storage by the flusher is logged as an
+//   error when that happens and kept for TakeSyncFailures and WaitUntilDurable, which hand each
+//   failure out once.
 
 #include "engine/storage/Nrbf.h"
 
@@ -24,19 +33,22 @@ public:
 
 class NrbfFile {
 public:
-    /// Replaces the file with one message for the value (StorageError on failure; the old file is
-    /// then untouched). Failures of earlier background syncs are logged here, once each.
+    /// Replaces the file with one message for the value. StorageError on failure, naming the file,
+    /// the step and the system's reason; the old file is then untouched.
     static void Write(const std::filesystem::path& path, const NrbfValue& value);
     /// The same for bytes that are already one message.
     static void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
     /// The stored value; nullopt only when there is no file. Throws StorageError, NrbfError or
     /// InvalidCast (see ReadNrbf), each naming the file.
     [[nodiscard]] static std::optional<NrbfValue> Read(const std::filesystem::path& path);
-    /// Deletes the file; false when there was none.
+    /// Deletes the file; false when there was none. StorageError when it cannot be deleted.
     static bool Remove(const std::filesystem::path& path);
     /// Blocks until every write and removal made so far is on storage. Returns the failures of the
     /// background syncs since the last report (empty when all went well).
     static std::vector<std::string> WaitUntilDurable();
+    /// The failures of background syncs not yet handed out, without waiting (empty when none). Each
+    /// names the file or folder and the system's reason.
+    [[nodiscard]] static std::vector<std::string> TakeSyncFailures();
 };
 
 }  // namespace engine

@@ -1,15 +1,16 @@
 #include "engine/storage/PrefStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/detail/BackgroundWriter.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -30,8 +31,11 @@ namespace {
 
 constexpr int SchemaVersion = 1;  // also spelled out in CreateSchemaSql and RestartLogSql
 constexpr const char* MemoryName = ":memory:";
-// How long a connection waits for a lock another connection holds before giving up.
-constexpr int BusyTimeoutMilliseconds = 1000;
+// A write that finds the store locked by another program waits this many more rounds of the lock
+// wait before the change is kept in memory for the next write to store.
+constexpr int LockRetries = 2;
+// Opening a store that another program holds is tried this many times, each with the lock wait.
+constexpr int OpenAttempts = 3;
 // The frame thread waits for the checkpoint thread's lock in short steps: that lock is held for
 // one page and one disk flush, far less than SQLite's own first sleep of a millisecond.
 constexpr auto BusyRetryStep = std::chrono::microseconds(50);
@@ -48,8 +52,15 @@ constexpr std::string_view UnmovableStoreLine =
     "Preferences: '{0}' cannot be used ({1}) and cannot be moved aside ({2}); preferences are kept in "
     "memory for this run";
 constexpr std::string_view UnopenableStoreLine =
-    "Preferences: cannot open '{0}' ({1}); preferences are kept in memory for this run";
+    "Preferences: cannot open '{0}' ({1}); changes are kept in memory for this run";
+constexpr std::string_view ReadOnlyStoreLine =
+    "Preferences: '{0}' can only be read ({1}); its keys are kept, changes stay in memory until it takes them";
 constexpr std::string_view AccessFailedLine = "Preferences: cannot {0} key '{1}' in '{2}': {3}";
+constexpr std::string_view KeptInMemoryLine =
+    "Preferences: cannot {0} key '{1}' in '{2}': {3}; the change is kept in memory and stored with the next "
+    "change that succeeds";
+constexpr std::string_view RecoveredLine = "Preferences: '{0}' takes changes again; the ones kept in memory are stored";
+constexpr std::string_view LostChangesLine = "Preferences: {0} changes could not be stored in '{1}' ({2}) and are lost";
 constexpr std::string_view NoWalLine = "Preferences: '{0}' stays in journal mode '{1}'; each change waits for the disk";
 constexpr std::string_view CheckpointFailedLine = "Preferences: copying the log into '{0}' failed: {1}";
 
@@ -102,14 +113,34 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-/// Busy handler of the frame thread's connection; context is the moment the current wait began.
+/// How long the frame thread's connection waits for a lock, and since when it has been waiting.
+struct LockWait {
+    std::chrono::milliseconds limit;
+    std::chrono::steady_clock::time_point since;
+};
+
+/// Busy handler of the frame thread's connection; context is its LockWait.
 int RetryBriefly(void* context, int attempt) {
-    auto& since = *static_cast<std::chrono::steady_clock::time_point*>(context);
+    auto& wait = *static_cast<LockWait*>(context);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) since = now;
-    if (now - since >= std::chrono::milliseconds(BusyTimeoutMilliseconds)) return 0;
+    if (attempt == 0) wait.since = now;
+    if (now - wait.since >= wait.limit) return 0;
     std::this_thread::sleep_for(BusyRetryStep);
     return 1;
+}
+
+/// The file as an SQLite URI with the given query, every byte that could end the path escaped.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    uri += '?';
+    uri += query;
+    return uri;
 }
 
 std::string ErrorText(sqlite3* db, int code) {
@@ -158,24 +189,44 @@ std::optional<Failure> Prepare(sqlite3* db, std::string_view sql, Statement& out
     return std::nullopt;
 }
 
-/// Failures that say nothing about the file itself: another program holds it, or memory ran out.
-bool IsPassing(const Failure& failure) {
-    const int primary = failure.code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
+/// Another connection holds the lock: wait and try again, the file is fine.
+bool IsLocked(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-/// Creates the table in an empty file, or checks that the file holds this store's table.
-std::optional<Failure> EnsureSchema(sqlite3* db) {
-    // The write lock makes the look and the creation one step against another process opening it.
-    if (auto error = Execute(db, "BEGIN IMMEDIATE")) return error;
+/// The only failures that say the file's content cannot be a store: it is damaged, or it is
+/// something else. Everything else (locks, a full disk, a read-only folder, memory) leaves it alone.
+bool IsDamage(const Failure& failure) {
+    const int primary = failure.code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+/// What the file's layout says: nullopt when it holds this store's table, a failure otherwise; sets
+/// `empty` when it holds nothing yet.
+std::optional<Failure> CheckLayout(sqlite3* db, bool& empty) {
     std::string version;
     std::string tables;
     std::optional<Failure> error = QueryText(db, "PRAGMA user_version", version);
     if (!error) error = QueryText(db, "SELECT count(*) FROM sqlite_schema", tables);
-    if (!error && version == "0" && tables == "0") error = Execute(db, CreateSchemaSql);
-    if (!error && version == "0" && tables != "0") error = Failure{SQLITE_NOTADB, "it holds tables of something else"};
-    if (!error && version != "0" && version != std::to_string(SchemaVersion))
-        error = Failure{SQLITE_NOTADB, fmt::format("layout version {0}, expected {1}", version, SchemaVersion)};
+    if (error) return error;
+    empty = version == "0" && tables == "0";
+    if (empty) return std::nullopt;
+    if (version == "0") return Failure{SQLITE_NOTADB, "it holds tables of something else"};
+    if (version != std::to_string(SchemaVersion))
+        return Failure{SQLITE_NOTADB, fmt::format("layout version {0}, expected {1}", version, SchemaVersion)};
+    return std::nullopt;
+}
+
+/// Creates the table in an empty file, or checks that the file holds this store's table. Only an
+/// empty file needs the write lock, so a store another program is writing to still opens.
+std::optional<Failure> EnsureSchema(sqlite3* db) {
+    bool empty = false;
+    if (auto error = CheckLayout(db, empty); error || !empty) return error;
+    // The write lock makes the look and the creation one step against another process opening it.
+    if (auto error = Execute(db, "BEGIN IMMEDIATE")) return error;
+    std::optional<Failure> error = CheckLayout(db, empty);
+    if (!error && empty) error = Execute(db, CreateSchemaSql);
     if (error) {
         (void)Execute(db, "ROLLBACK");
         return error;
@@ -233,71 +284,58 @@ int CopyLogAndStartOver(sqlite3* db) {
     return SQLITE_OK;
 }
 
-/// Does CopyLogAndStartOver on its own thread and connection, whenever asked.
+/// Does CopyLogAndStartOver on its own connection, on a background writer, whenever asked.
 class Checkpointer {
 public:
-    Checkpointer(Connection connection, std::string fileName)
-        : db(std::move(connection)), name(std::move(fileName)), worker([this] { Run(); }) {}
-    ~Checkpointer() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        worker.join();
-    }
+    Checkpointer(Connection connection, std::string fileName) : db(std::move(connection)), name(std::move(fileName)) {}
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    void Request() {
-        {
-            std::lock_guard lock(mutex);
-            requested = true;
-        }
-        wake.notify_one();
-    }
+    void Request() { writer.Request(); }
 
 private:
-    void Run() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return requested || stopping; });
-            if (stopping) return;
-            requested = false;
-            lock.unlock();
-            const int code = CopyLogAndStartOver(db.get());
-            // Busy only means the frame thread holds the log; the next request catches up.
-            if (code != SQLITE_OK && (code & 0xFF) != SQLITE_BUSY)
-                Log::Warning(fmt::format(CheckpointFailedLine, name, ErrorText(db.get(), code)));
-            lock.lock();
-        }
+    void Pass() {
+        const int code = CopyLogAndStartOver(db.get());
+        // Busy only means the frame thread holds the log; the next request catches up.
+        if (code != SQLITE_OK && !IsLocked(code))
+            Log::Warning(fmt::format(CheckpointFailedLine, name, ErrorText(db.get(), code)));
     }
 
     Connection db;
     std::string name;
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool requested = false;
-    bool stopping = false;
-    std::thread worker;  // last: starts once everything above exists
+    detail::BackgroundWriter writer{[this] { Pass(); }};  // last: its thread uses the members above
+};
+
+/// One value as the store keeps it.
+struct StoredValue {
+    ValueKind kind = ValueKind::Int;
+    int64_t number = 0;  // Int, and the bit pattern of a Float
+    std::string text;    // Text
 };
 
 }  // namespace
 
 struct PrefStore::Impl {
-    explicit Impl(const std::filesystem::path& file);
+    Impl(const std::filesystem::path& file, std::chrono::milliseconds lockWait);
     ~Impl();
 
     void Open(const std::filesystem::path& file);
     std::optional<Failure> TryOpen(const std::filesystem::path& file, bool inMemory = false);
+    std::optional<Failure> TryOpenReadOnly(const std::filesystem::path& file);
+    std::optional<Failure> Prepared(sqlite3* raw);
+    void CloseConnection();
     void OpenInMemory();
     void StartCheckpointer(const std::filesystem::path& file);
     static int OnCommit(void* context, sqlite3* db, const char* schema, int logPages);
 
-    template <typename Bind>
-    void Write(std::string_view verb, sqlite3_stmt* statement, std::string_view key, Bind&& bind);
-    template <typename Read>
-    void Find(std::string_view key, ValueKind kind, Read&& read);
+    void Change(std::string_view verb, std::string_view key, std::optional<StoredValue> value);
+    void ClearAll();
+    void Persist(std::string_view verb, std::string_view key);
+    void TryWritableAgain();
+    int StorePending();
+    int StoreOne(std::string_view key, const std::optional<StoredValue>& value);
+    std::optional<StoredValue> Find(std::string_view key);
+    bool Has(std::string_view key);
     void ReportFailure(std::string_view verb, std::string_view key, int code) const;
 
     std::string name = MemoryName;
@@ -309,10 +347,22 @@ struct PrefStore::Impl {
     Statement eraseAll;
     std::unique_ptr<Checkpointer> checkpointer;
     int requestedLevel = 0;  // log size, in CheckpointPages, of the last checkpoint request
-    std::chrono::steady_clock::time_point busySince;
+    LockWait lockWait;
+
+    // Changes the file has not taken yet (nullopt: the key was deleted). Reads see them first, and
+    // every later write tries to store them with it, so a store that was locked or full for a while
+    // loses nothing once it takes writes again.
+    std::map<std::string, std::optional<StoredValue>, std::less<>> pending;
+    bool pendingClearAll = false;  // every key of the file counts as deleted until stored
+    // Why the file takes no writes at all this run (read-only, or never opened); empty when it does.
+    std::string noWritesReason;
+    bool openedForReading = false;  // the file is read, and may take writes again later
+    uint64_t refusedChanges = 0;    // changes refused since it was opened for reading
+    std::string lastWriteError;     // empty when the latest change was stored
 };
 
-PrefStore::Impl::Impl(const std::filesystem::path& file) {
+PrefStore::Impl::Impl(const std::filesystem::path& file, std::chrono::milliseconds wait) {
+    lockWait.limit = wait;
     if (file.empty()) {
         OpenInMemory();
         return;
@@ -321,6 +371,18 @@ PrefStore::Impl::Impl(const std::filesystem::path& file) {
 }
 
 PrefStore::Impl::~Impl() {
+    if (!pending.empty() || pendingClearAll) {
+        // A last try: the other program may have let go of the store meanwhile.
+        const std::size_t count = pending.size() + (pendingClearAll ? 1 : 0);
+        const int code = noWritesReason.empty() ? StorePending() : SQLITE_READONLY;
+        if (code != SQLITE_OK)
+            Log::Error(fmt::format(LostChangesLine, count, name,
+                                   noWritesReason.empty() ? ErrorText(db.get(), code) : noWritesReason));
+    }
+    CloseConnection();
+}
+
+void PrefStore::Impl::CloseConnection() {
     // The checkpointer's connection goes first, so closing the main one can fold the log into the
     // file and remove it.
     if (db) sqlite3_wal_hook(db.get(), nullptr, nullptr);
@@ -335,41 +397,65 @@ PrefStore::Impl::~Impl() {
 
 void PrefStore::Impl::Open(const std::filesystem::path& file) {
     name = file.string();
-    const std::optional<Failure> problem = TryOpen(file);
+    std::optional<Failure> problem;
+    for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
+        problem = TryOpen(file);
+        if (!problem || !IsLocked(problem->code)) break;
+    }
     if (!problem) return;
-    // A file that is only busy (another copy of the game holds it) is left alone.
-    if (!AnyExists(file) || IsPassing(*problem)) {
+    std::error_code ignored;
+    const bool damaged = IsDamage(*problem) || std::filesystem::is_directory(file, ignored);
+    if (!damaged) {
+        // Locked past every retry, a read-only file or folder, a full disk: the file is fine and
+        // stays where it is. Reading it is still worth a try, so the player's keys stay visible.
+        if (std::filesystem::is_regular_file(file, ignored) && !TryOpenReadOnly(file)) {
+            noWritesReason = problem->text;
+            openedForReading = true;
+            Log::Error(fmt::format(ReadOnlyStoreLine, name, problem->text));
+            return;
+        }
+        noWritesReason = problem->text;
         Log::Error(fmt::format(UnopenableStoreLine, name, problem->text));
-        OpenInMemory();
         return;
     }
     std::filesystem::path movedTo;
     if (std::optional<std::string> moveError = MoveAside(file, movedTo)) {
+        noWritesReason = problem->text;
         Log::Error(fmt::format(UnmovableStoreLine, name, problem->text, *moveError));
-        OpenInMemory();
         return;
     }
     Log::Error(fmt::format(DamagedStoreLine, name, problem->text, movedTo.string()));
     if (const std::optional<Failure> freshProblem = TryOpen(file)) {
+        noWritesReason = freshProblem->text;
         Log::Error(fmt::format(UnopenableStoreLine, name, freshProblem->text));
-        OpenInMemory();
     }
 }
 
+std::optional<Failure> PrefStore::Impl::Prepared(sqlite3* raw) {
+    std::optional<Failure> error = Prepare(raw, GetSql, get);
+    if (!error) error = Prepare(raw, HasSql, has);
+    if (!error) error = Prepare(raw, SetSql, set);
+    if (!error) error = Prepare(raw, DeleteSql, erase);
+    if (!error) error = Prepare(raw, DeleteAllSql, eraseAll);
+    // The file opened and its layout version is ours, so a statement that does not fit its table
+    // means the table is someone else's.
+    if (error && (error->code & 0xFF) == SQLITE_ERROR) error->code = SQLITE_NOTADB;
+    return error;
+}
+
 std::optional<Failure> PrefStore::Impl::TryOpen(const std::filesystem::path& file, bool inMemory) {
-    get.reset();
-    has.reset();
-    set.reset();
-    erase.reset();
-    eraseAll.reset();
-    db.reset();
+    CloseConnection();
     sqlite3* raw = nullptr;
     const int code =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);
-    if (code != SQLITE_OK) return FailureOf(raw, code);
+    if (code != SQLITE_OK) {
+        Failure failure = FailureOf(raw, code);
+        db.reset();
+        return failure;
+    }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_handler(raw, &RetryBriefly, &busySince);
+    sqlite3_busy_handler(raw, &RetryBriefly, &lockWait);
 
     // Until the file has passed its checks, closing must not fold a log into it: a file that is
     // moved aside keeps the bytes it was found with.
@@ -379,20 +465,13 @@ std::optional<Failure> PrefStore::Impl::TryOpen(const std::filesystem::path& fil
     std::optional<Failure> error = Execute(raw, "PRAGMA synchronous = NORMAL");
     if (!error) error = CheckIntegrity(raw);
     if (!error) error = EnsureSchema(raw);
-    if (!error) error = Prepare(raw, GetSql, get);
-    if (!error) error = Prepare(raw, HasSql, has);
-    if (!error) error = Prepare(raw, SetSql, set);
-    if (!error) error = Prepare(raw, DeleteSql, erase);
-    if (!error) error = Prepare(raw, DeleteAllSql, eraseAll);
+    if (!error) error = Prepared(raw);
+    // The system opens a file it may not write for reading only; that is no store to write to.
+    if (!error && sqlite3_db_readonly(raw, "main") == 1) error = Failure{SQLITE_READONLY, "the file may only be read"};
     if (!error) error = QueryText(raw, "PRAGMA journal_mode = WAL", mode);
     if (!error) error = Execute(raw, fmt::format("PRAGMA journal_size_limit = {}", JournalSizeLimitBytes));
     if (error) {
-        get.reset();
-        has.reset();
-        set.reset();
-        erase.reset();
-        eraseAll.reset();
-        db.reset();
+        CloseConnection();
         return error;
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -408,13 +487,42 @@ std::optional<Failure> PrefStore::Impl::TryOpen(const std::filesystem::path& fil
     return std::nullopt;
 }
 
+/// Opens the file for reading only. The log of the write-ahead mode needs a shared-memory file
+/// beside it; where none can be made (a read-only folder) the file is opened as immutable, which
+/// reads it without one.
+std::optional<Failure> PrefStore::Impl::TryOpenReadOnly(const std::filesystem::path& file) {
+    std::optional<Failure> error;
+    for (const std::string_view query : {"mode=ro", "immutable=1"}) {
+        CloseConnection();
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(FileUri(file, query).c_str(), &raw,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        db.reset(raw);
+        if (code != SQLITE_OK) {
+            error = FailureOf(raw, code);
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_handler(raw, &RetryBriefly, &lockWait);
+        bool empty = false;
+        error = CheckIntegrity(raw);
+        if (!error) error = CheckLayout(raw, empty);
+        if (!error && empty) error = Failure{SQLITE_NOTADB, "no table"};
+        if (!error) error = Prepare(raw, GetSql, get);
+        if (!error) error = Prepare(raw, HasSql, has);
+        if (!error) return std::nullopt;
+    }
+    CloseConnection();
+    return error;
+}
+
 void PrefStore::Impl::StartCheckpointer(const std::filesystem::path& file) {
     if (sqlite3_threadsafe() == 0) return;  // SQLite's own checkpoints on the committing thread
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection connection(raw);
     if (code != SQLITE_OK) return;
-    sqlite3_busy_timeout(raw, BusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(raw, static_cast<int>(lockWait.limit.count()));
     if (Execute(raw, "PRAGMA synchronous = NORMAL")) return;
     checkpointer = std::make_unique<Checkpointer>(std::move(connection), name);
     sqlite3_wal_hook(db.get(), &Impl::OnCommit, this);
@@ -438,34 +546,148 @@ int PrefStore::Impl::OnCommit(void* context, sqlite3* connection, const char* /*
 
 void PrefStore::Impl::OpenInMemory() {
     name = MemoryName;
-    const std::optional<Failure> error = TryOpen(MemoryName, /*inMemory*/ true);
-    // Only an exhausted memory makes this fail; the store then answers defaults and stores nothing.
-    if (error) Log::Error(fmt::format(UnopenableStoreLine, name, error->text));
+    // Only an exhausted memory makes this fail; the changes then live in `pending` alone.
+    if (const std::optional<Failure> error = TryOpen(MemoryName, /*inMemory*/ true)) {
+        noWritesReason = error->text;
+        Log::Error(fmt::format(UnopenableStoreLine, name, error->text));
+    }
 }
 
-template <typename Bind>
-void PrefStore::Impl::Write(std::string_view verb, sqlite3_stmt* statement, std::string_view key, Bind&& bind) {
-    if (statement == nullptr) return;
+void PrefStore::Impl::Change(std::string_view verb, std::string_view key, std::optional<StoredValue> value) {
+    // Memory first: the change is seen at once, whatever the file does with it.
+    if (auto found = pending.find(key); found != pending.end())
+        found->second = std::move(value);
+    else
+        pending.emplace(std::string(key), std::move(value));
+    Persist(verb, key);
+}
+
+void PrefStore::Impl::ClearAll() {
+    pending.clear();
+    pendingClearAll = true;
+    Persist("delete", "(all keys)");
+}
+
+void PrefStore::Impl::Persist(std::string_view verb, std::string_view key) {
+    const bool wasFailing = !lastWriteError.empty();
+    int code = SQLITE_READONLY;
+    if (!noWritesReason.empty() && openedForReading) TryWritableAgain();
+    if (noWritesReason.empty()) {
+        for (int attempt = 0; attempt <= LockRetries; ++attempt) {
+            code = StorePending();
+            if (!IsLocked(code)) break;
+        }
+    }
+    if (code == SQLITE_OK) {
+        pending.clear();
+        pendingClearAll = false;
+        lastWriteError.clear();
+        if (wasFailing) Log::Info(fmt::format(RecoveredLine, name));
+        return;
+    }
+    const std::string reason = noWritesReason.empty() ? ErrorText(db.get(), code) : noWritesReason;
+    lastWriteError = fmt::format(AccessFailedLine, verb, key, name, reason);
+    // Once per run of failures, not once per frame of a game that keeps writing.
+    if (!wasFailing) Log::Error(fmt::format(KeptInMemoryLine, verb, key, name, reason));
+}
+
+/// A store opened for reading tries to open for writing again at the 1st, 2nd, 4th, 8th, ... refused
+/// change: a full disk may have room again, while a read-only folder costs only a few tries. It
+/// reads the same file as before, so the kept changes are stored over what the player saw.
+void PrefStore::Impl::TryWritableAgain() {
+    ++refusedChanges;
+    if ((refusedChanges & (refusedChanges - 1)) != 0) return;
+    Connection keptDb = std::move(db);
+    Statement keptGet = std::move(get);
+    Statement keptHas = std::move(has);
+    if (!TryOpen(std::filesystem::path(name))) {
+        keptGet.reset();
+        keptHas.reset();
+        keptDb.reset();
+        noWritesReason.clear();
+        openedForReading = false;
+        return;
+    }
+    db = std::move(keptDb);
+    get = std::move(keptGet);
+    has = std::move(keptHas);
+}
+
+/// Stores every pending change; one statement alone, several in one transaction.
+int PrefStore::Impl::StorePending() {
+    if (!set) return SQLITE_READONLY;
+    if (!pendingClearAll && pending.size() == 1) return StoreOne(pending.begin()->first, pending.begin()->second);
+    if (const std::optional<Failure> failure = Execute(db.get(), "BEGIN IMMEDIATE")) return failure->code;
+    int code = SQLITE_DONE;
+    if (pendingClearAll) {
+        const ResetOnExit reset(eraseAll.get());
+        code = sqlite3_step(eraseAll.get());
+    }
+    code = code == SQLITE_DONE ? SQLITE_OK : code;
+    for (auto it = pending.begin(); code == SQLITE_OK && it != pending.end(); ++it)
+        code = StoreOne(it->first, it->second);
+    if (code == SQLITE_OK) {
+        const std::optional<Failure> failure = Execute(db.get(), "COMMIT");
+        if (!failure) return SQLITE_OK;
+        code = failure->code;
+    }
+    if (sqlite3_get_autocommit(db.get()) == 0) (void)Execute(db.get(), "ROLLBACK");
+    return code;
+}
+
+int PrefStore::Impl::StoreOne(std::string_view key, const std::optional<StoredValue>& value) {
+    sqlite3_stmt* statement = value ? set.get() : erase.get();
     const ResetOnExit reset(statement);
     BindText(statement, 1, key);
-    bind(statement);
+    if (value) {
+        sqlite3_bind_int(statement, 2, static_cast<int>(value->kind));
+        if (value->kind == ValueKind::Text)
+            BindText(statement, 3, value->text);
+        else
+            sqlite3_bind_int64(statement, 3, value->number);
+    }
     const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) ReportFailure(verb, key, code);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-template <typename Read>
-void PrefStore::Impl::Find(std::string_view key, ValueKind kind, Read&& read) {
-    if (!get) return;
+std::optional<StoredValue> PrefStore::Impl::Find(std::string_view key) {
+    if (auto found = pending.find(key); found != pending.end()) return found->second;
+    if (!get || pendingClearAll) return std::nullopt;
     const ResetOnExit reset(get.get());
     BindText(get.get(), 1, key);
     const int code = sqlite3_step(get.get());
-    if (code == SQLITE_DONE) return;
+    if (code == SQLITE_DONE) return std::nullopt;
     if (code != SQLITE_ROW) {
         ReportFailure("read", key, code);
-        return;
+        return std::nullopt;
     }
-    if (sqlite3_column_int64(get.get(), 0) != static_cast<int>(kind)) return;
-    read(get.get());
+    StoredValue value;
+    const sqlite3_int64 kind = sqlite3_column_int64(get.get(), 0);
+    const int type = sqlite3_column_type(get.get(), 1);
+    if (kind == static_cast<int>(ValueKind::Text) && type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.get(), 1));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(get.get(), 1));
+        value.kind = ValueKind::Text;
+        value.text.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
+        return value;
+    }
+    if ((kind != static_cast<int>(ValueKind::Int) && kind != static_cast<int>(ValueKind::Float)) ||
+        type != SQLITE_INTEGER)
+        return StoredValue{ValueKind{-1}, 0, {}};  // present, but of no kind this store reads
+    value.kind = static_cast<ValueKind>(kind);
+    value.number = sqlite3_column_int64(get.get(), 1);
+    return value;
+}
+
+bool PrefStore::Impl::Has(std::string_view key) {
+    if (auto found = pending.find(key); found != pending.end()) return found->second.has_value();
+    if (!has || pendingClearAll) return false;
+    const ResetOnExit reset(has.get());
+    BindText(has.get(), 1, key);
+    const int code = sqlite3_step(has.get());
+    if (code == SQLITE_ROW) return true;
+    if (code != SQLITE_DONE) ReportFailure("read", key, code);
+    return false;
 }
 
 void PrefStore::Impl::ReportFailure(std::string_view verb, std::string_view key, int code) const {
@@ -474,85 +696,54 @@ void PrefStore::Impl::ReportFailure(std::string_view verb, std::string_view key,
 
 // --- PrefStore ---
 
-PrefStore::PrefStore(const std::filesystem::path& file) : impl(std::make_unique<Impl>(file)) {}
+PrefStore::PrefStore(const std::filesystem::path& file, std::chrono::milliseconds lockWait)
+    : impl(std::make_unique<Impl>(file, lockWait)) {}
 
 PrefStore::~PrefStore() = default;
 
 void PrefStore::SetInt(std::string_view key, int32_t value) {
-    impl->Write("store", impl->set.get(), key, [value](sqlite3_stmt* statement) {
-        sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::Int));
-        sqlite3_bind_int64(statement, 3, value);
-    });
+    impl->Change("store", key, StoredValue{ValueKind::Int, value, {}});
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
-    impl->Write("store", impl->set.get(), key, [value](sqlite3_stmt* statement) {
-        sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::Float));
-        sqlite3_bind_int64(statement, 3, std::bit_cast<uint32_t>(value));
-    });
+    impl->Change("store", key, StoredValue{ValueKind::Float, std::bit_cast<uint32_t>(value), {}});
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    impl->Write("store", impl->set.get(), key, [value](sqlite3_stmt* statement) {
-        sqlite3_bind_int(statement, 2, static_cast<int>(ValueKind::Text));
-        BindText(statement, 3, value);
-    });
+    impl->Change("store", key, StoredValue{ValueKind::Text, 0, std::string(value)});
 }
 
 int32_t PrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    int32_t result = defaultValue;
-    impl->Find(key, ValueKind::Int, [&result](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return;
-        const sqlite3_int64 stored = sqlite3_column_int64(row, 1);
-        if (stored < std::numeric_limits<int32_t>::min() || stored > std::numeric_limits<int32_t>::max()) return;
-        result = static_cast<int32_t>(stored);
-    });
-    return result;
+    const std::optional<StoredValue> stored = impl->Find(key);
+    if (!stored || stored->kind != ValueKind::Int) return defaultValue;
+    if (stored->number < std::numeric_limits<int32_t>::min() || stored->number > std::numeric_limits<int32_t>::max())
+        return defaultValue;
+    return static_cast<int32_t>(stored->number);
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
-    float result = defaultValue;
-    impl->Find(key, ValueKind::Float, [&result](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return;
-        const sqlite3_int64 bits = sqlite3_column_int64(row, 1);
-        if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return;
-        result = std::bit_cast<float>(static_cast<uint32_t>(bits));
-    });
-    return result;
+    const std::optional<StoredValue> stored = impl->Find(key);
+    if (!stored || stored->kind != ValueKind::Float) return defaultValue;
+    if (stored->number < 0 || stored->number > std::numeric_limits<uint32_t>::max()) return defaultValue;
+    return std::bit_cast<float>(static_cast<uint32_t>(stored->number));
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::string result(defaultValue);
-    impl->Find(key, ValueKind::Text, [&result](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, 1));
-        result.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
-    });
-    return result;
+    std::optional<StoredValue> stored = impl->Find(key);
+    if (!stored || stored->kind != ValueKind::Text) return std::string(defaultValue);
+    return std::move(stored->text);
 }
 
-bool PrefStore::HasKey(std::string_view key) const {
-    sqlite3_stmt* statement = impl->has.get();
-    if (statement == nullptr) return false;
-    const ResetOnExit reset(statement);
-    BindText(statement, 1, key);
-    const int code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) return true;
-    if (code != SQLITE_DONE) impl->ReportFailure("read", key, code);
-    return false;
-}
+bool PrefStore::HasKey(std::string_view key) const { return impl->Has(key); }
 
-void PrefStore::DeleteKey(std::string_view key) {
-    impl->Write("delete", impl->erase.get(), key, [](sqlite3_stmt*) {});
-}
+void PrefStore::DeleteKey(std::string_view key) { impl->Change("delete", key, std::nullopt); }
 
-void PrefStore::DeleteAll() {
-    sqlite3_stmt* statement = impl->eraseAll.get();
-    if (statement == nullptr) return;
-    const ResetOnExit reset(statement);
-    const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) impl->ReportFailure("delete", "(all keys)", code);
-}
+void PrefStore::DeleteAll() { impl->ClearAll(); }
+
+bool PrefStore::LastWriteFailed() const { return !impl->lastWriteError.empty(); }
+
+std::string PrefStore::LastWriteError() const { return impl->lastWriteError; }
+
+bool PrefStore::TakesWrites() const { return impl->noWritesReason.empty(); }
 
 }  // namespace engine

@@ -19,5 +19,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Prefs::DeleteAll() { Store().DeleteAll(); }
+bool Prefs::LastWriteFailed() { return Store().LastWriteFailed(); }
+std::string Prefs::LastWriteError() { return Store().LastWriteError(); }
 
 }  // namespace engine

@@ -21,6 +21,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    /// True when the latest change did not reach storage; it is kept in memory and stored with a
+    /// later change (see PrefStore::LastWriteFailed). The game uses it to tell the player.
+    [[nodiscard]] static bool LastWriteFailed();
+    /// Why the latest change did not reach storage; empty when it did.
+    [[nodiscard]] static std::string LastWriteError();
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ expect_write list_bool_T_F_T_cap4.dat bools true false 1
 head -c 100 "$data/list_int32_1_2_3_cap4.dat" > "$work/cut.dat"
 expect_failure 1 "$work/cut.dat: at offset 23: expected a class name of 126 bytes, found the end of the file (100 bytes)" dump "$work/cut.dat"
 expect_failure 1 "no such file" dump "$work/missing.dat"
+# 16.7 million entries declared in 209 bytes: refused at once, before anything is allocated for them.
+expect_failure 1 "expected a '_size' of at most 209, the length of the message, found 16777216" \
+    dump "$data/hostile_list_string_size_16777216_in_209_bytes.dat"
 expect_failure 1 "'x' is not a 32-bit integer" write "$work/bad.dat" ints 1 x
 expect_failure 1 "'3000000000' is not a 32-bit integer" write "$work/bad.dat" int 3000000000
 expect_failure 1 "takes exactly one value" write "$work/bad.dat" int 1 2

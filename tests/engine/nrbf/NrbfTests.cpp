@@ -238,6 +238,44 @@ TEST(NrbfTest, MalformedFilesFailNamingFileOffsetAndExpectation) {
     }
 }
 
+// Null runs let a few bytes declare millions of entries; the reader must refuse such files before
+// it allocates anything for them.
+TEST(NrbfTest, DeclaredSizesBeyondWhatTheFileCanHoldFailNamingFieldValueAndLimit) {
+    const std::vector<uint8_t> hostile = ReadBytes(SaveData / "hostile_list_string_size_16777216_in_209_bytes.dat");
+    ASSERT_EQ(hostile.size(), 209u);
+    // An empty list whose array declares 2^31-1 slots, all in one null run.
+    std::vector<uint8_t> hugeCapacity = engine::WriteNrbf(Strings({}, 8, 0));
+    hugeCapacity.resize(199);  // up to the array length
+    for (int byte : {0xFF, 0xFF, 0xFF, 0x7F, 0x0E, 0xFF, 0xFF, 0xFF, 0x7F, 0x0B})
+        hugeCapacity.push_back(static_cast<uint8_t>(byte));
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"16777216 entries in 209 bytes", hostile,
+         "test.dat: at offset 186: expected a '_size' of at most 209, the length of the message, found 16777216"},
+        {"capacity 2^31-1", hugeCapacity,
+         "test.dat: at offset 194: expected an '_items' length (the list's capacity) of at most 16777216, found "
+         "2147483647"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Read(row.bytes);
+            ADD_FAILURE() << "read without an error";
+        } catch (const engine::NrbfError& error) {
+            EXPECT_EQ(std::string(error.what()), row.message);
+        }
+    }
+
+    // The largest capacity a save list can have still round-trips, cheaply for strings.
+    const NrbfStringList largest = Strings({"s"}, int32_t{1} << 24, 1);
+    EXPECT_EQ(std::get<NrbfStringList>(Read(engine::WriteNrbf(largest))), largest);
+    EXPECT_THROW(engine::WriteNrbf(Strings({"s"}, (int32_t{1} << 24) + 1, 1)), engine::ArgumentOutOfRange);
+}
+
 TEST(NrbfTest, EveryTruncationFailsCleanly) {
     for (const char* file : {"int32_7.dat", "int64_1234567890123.dat", "list_int32_1_2_3_cap4.dat",
                              "list_string_a_b_a_cap8.dat", "list_bool_T_F_T_cap4.dat"}) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/storage/Prefs.h"
+#include "tests/engine/storage/StorageFaults.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,16 @@ protected:
         return false;
     }
 
+    // Error lines of changes that did not reach the file.
+    int WriteFailureLines() const {
+        int count = 0;
+        for (const engine::LogLine& line : log.lines())
+            if (line.level == LogLevel::Error && line.text.find("the change is kept in memory") != std::string::npos)
+                ++count;
+        return count;
+    }
+
+    static constexpr std::chrono::milliseconds ShortLockWait{5};
     engine::CapturingLog log;
     fs::path folder = testing_support::MakeTempFolder("velmora-prefs");
     fs::path file = folder / PrefStore::FileName;
@@ -296,21 +308,136 @@ TEST_F(PrefStoreTest, RepeatedDamageKeepsEveryEarlierCopyWithItsLog) {
     EXPECT_EQ(store.GetInt("coin"), 5);
 }
 
-TEST_F(PrefStoreTest, AFileHeldByAnotherProgramIsLeftAlone) {
+TEST_F(PrefStoreTest, AFileHeldByAnotherProgramIsLeftAloneAndChangesWaitInMemory) {
+    {
+        PrefStore store(file);
+        store.SetInt("Tutorial", 2);
+        store.SetInt("PlayTime", 7);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        PrefStore store(file, ShortLockWait);
+        EXPECT_EQ(store.GetInt("Tutorial"), 2);  // the keys stay readable while it is held
+        EXPECT_TRUE(store.TakesWrites());
+        store.SetInt("Tutorial", 5);
+        store.DeleteKey("PlayTime");
+        EXPECT_TRUE(store.LastWriteFailed());
+        EXPECT_NE(store.LastWriteError().find("locked"), std::string::npos) << store.LastWriteError();
+        EXPECT_EQ(WriteFailureLines(), 1);
+        EXPECT_EQ(store.GetInt("Tutorial"), 5);
+        EXPECT_FALSE(store.HasKey("PlayTime"));
+
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        store.SetInt("Music", 0);  // the file takes writes again: the kept changes go with it
+        EXPECT_FALSE(store.LastWriteFailed());
+        EXPECT_EQ(store.LastWriteError(), "");
+    }
+    sqlite3_close(other);
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    PrefStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Tutorial"), 5);
+    EXPECT_FALSE(reopened.HasKey("PlayTime"));
+    EXPECT_EQ(reopened.GetInt("Music", 1), 0);
+}
+
+TEST_F(PrefStoreTest, ALockHeldUntilTheEndLeavesTheFileAsItWas) {
     { PrefStore(file).SetInt("Tutorial", 2); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        PrefStore store(file);  // gives up after its busy timeout
-        EXPECT_TRUE(LoggedErrorNaming(file.string(), "memory"));
+        PrefStore store(file, ShortLockWait);
         store.SetInt("Tutorial", 5);
         EXPECT_EQ(store.GetInt("Tutorial"), 5);
     }
+    EXPECT_TRUE(LoggedErrorNaming(file.string(), "lost"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
     EXPECT_EQ(PrefStore(file).GetInt("Tutorial"), 2);
+}
+
+// A file or folder that may only be read: the player's keys stay visible, changes stay in memory,
+// and the failure is logged once, however often the game writes.
+TEST_F(PrefStoreTest, AReadOnlyFileOrFolderKeepsItsKeysVisible) {
+    struct Row {
+        const char* name;
+        bool wholeFolder;
+    };
+    for (const Row& row : {Row{"read-only file", false}, Row{"read-only folder", true}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path rowFolder = folder / (row.wholeFolder ? "folder" : "file");
+        fs::create_directory(rowFolder);
+        const fs::path at = rowFolder / PrefStore::FileName;
+        {
+            PrefStore store(at);
+            store.SetInt("Tutorial", 1);
+            store.SetString("Language", "th");
+        }
+        const std::string before = ReadBytes(at);
+        log.Clear();
+        {
+            storage_faults::ReadOnly readOnly(row.wholeFolder ? rowFolder : at);
+            if (!readOnly.active()) GTEST_SKIP() << "cannot make " << at << " read-only here";
+            PrefStore store(at);
+            EXPECT_FALSE(store.TakesWrites());
+            EXPECT_TRUE(LoggedErrorNaming(at.string(), "can only be read"));
+            EXPECT_EQ(store.GetInt("Tutorial"), 1);
+            EXPECT_EQ(store.GetString("Language"), "th");
+            for (int frame = 0; frame < 3; ++frame) store.SetInt("lucky_box", frame);
+            EXPECT_TRUE(store.LastWriteFailed());
+            EXPECT_EQ(WriteFailureLines(), 1);
+            EXPECT_EQ(store.GetInt("lucky_box"), 2);
+        }
+        EXPECT_TRUE(ReadBytes(at) == before);
+        EXPECT_FALSE(fs::exists(at.string() + ".damaged-1"));
+        EXPECT_EQ(PrefStore(at).GetInt("Tutorial"), 1);
+    }
+}
+
+TEST_F(PrefStoreTest, AFullDiskKeepsTheKeysAndStoresTheChangeOnceThereIsRoom) {
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    storage_faults::SmallDisk small(disk);
+    if (!small.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+    const fs::path at = disk / PrefStore::FileName;
+    const std::string big(128 * 1024, 'p');  // more than the log has room for
+    {
+        PrefStore store(at);
+        store.SetInt("Tutorial", 1);
+        small.Fill();
+        store.SetString("personalization", big);
+        EXPECT_TRUE(store.LastWriteFailed());
+        EXPECT_NE(store.LastWriteError().find("full"), std::string::npos) << store.LastWriteError();
+        EXPECT_EQ(store.GetInt("Tutorial"), 1);
+        EXPECT_EQ(store.GetString("personalization"), big);
+        EXPECT_FALSE(fs::exists(at.string() + ".damaged-1"));
+
+        small.Free();
+        store.SetInt("play_count", 3);
+        EXPECT_FALSE(store.LastWriteFailed());
+    }
+    {
+        small.Fill();
+        PrefStore onFullDisk(at);  // opening on a full disk is no damage either
+        EXPECT_EQ(onFullDisk.GetInt("Tutorial"), 1);
+        EXPECT_EQ(onFullDisk.GetString("personalization"), big);
+        EXPECT_EQ(onFullDisk.GetInt("play_count"), 3);
+        onFullDisk.SetInt("play_count", 4);
+        EXPECT_TRUE(onFullDisk.LastWriteFailed());
+        small.Free();
+        // With room again the store takes writes within a few changes, the kept one included.
+        for (int change = 0; change < 8 && onFullDisk.LastWriteFailed(); ++change)
+            onFullDisk.SetInt("lucky_box", change);
+        EXPECT_FALSE(onFullDisk.LastWriteFailed());
+        EXPECT_TRUE(onFullDisk.TakesWrites());
+    }
+    EXPECT_FALSE(fs::exists(at.string() + ".damaged-1"));
+    PrefStore reopened(at);
+    EXPECT_EQ(reopened.GetInt("play_count"), 4);
+    EXPECT_EQ(reopened.GetString("personalization"), big);
 }
 
 TEST_F(PrefStoreTest, WithoutAUsableFolderPrefsLiveInMemory) {
@@ -327,6 +454,7 @@ TEST_F(PrefStoreTest, WithoutAUsableFolderPrefsLiveInMemory) {
             PrefStore store(row.path);
             EXPECT_EQ(LoggedErrorNaming("Preferences", row.path.string()), row.logsError);
             store.SetInt("Music", 0);
+            EXPECT_EQ(store.LastWriteFailed(), row.logsError);  // only a real file that failed says so
             store.SetString("language", "th");
             EXPECT_TRUE(store.HasKey("Music"));
             EXPECT_EQ(store.GetInt("Music", 1), 0);
