@@ -61,6 +61,16 @@ void Show(const engine::Handle<engine::Text>& text, const std::string& line) {
     if (engine::Text* shown = text.Get()) shown->text = line;
 }
 
+/// Parts standing on the building: those restored from the save and this visit's placements.
+int PlacedParts() {
+    const HouseGenerator* generator = HouseGenerator::Instance();
+    if (generator == nullptr) return 0;
+    int placed = 0;
+    for (const engine::Handle<ObjectID>& identity : generator->ids)
+        if (identity && identity->unlock) ++placed;
+    return placed;
+}
+
 }  // namespace
 
 void Inventory::OnCreate() { CheckInstance(); }
@@ -121,9 +131,10 @@ void Inventory::NewParent(int x, engine::Node& view) {
     button.SetActive(true);
     if (tab != nullptr) {
         tab->onValueChanged.RemoveAllListeners();
-        tab->onValueChanged.AddListener([self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
-            if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
-        });
+        tab->onValueChanged.AddListener(
+            [self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
+                if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
+            });
     }
     if (auto* partUi = button.GetComponent<PartUI>())
         if (engine::Node* row = ContentRow(list)) partUi->Init(*row, std::to_string(x));
@@ -136,7 +147,8 @@ void Inventory::NewParent(int x, engine::Node& view) {
 
 void Inventory::Add(engine::Node& t, float size, bool isLock) {
     engine::Node* row = nowScroll ? ContentRow(*nowScroll) : nullptr;
-    if (row == nullptr) throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
+    if (row == nullptr)
+        throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
     engine::Node& thumbnail = engine::Clone(*item, row);
     PartUI* tab = nullptr;
     if (isLock) {
@@ -180,7 +192,9 @@ void Inventory::RandomElement(const std::string& seed) {
 
 void Inventory::UpdateAmount() {
     ++currentItem;
-    Show(amount, fmt::format(CounterFormat, currentItem, totalItem));
+    // currentItem counts this visit only (the leave report's progress); the counter shows what
+    // stands on the building, so a reopened building does not start from 0 again.
+    Show(amount, fmt::format(CounterFormat, isComplete ? totalItem : PlacedParts(), totalItem));
     if (RemoteSettings::GetBool(RemoteKey::MiddleAds)) ShowInter();
 }
 
@@ -233,7 +247,8 @@ void Inventory::ScrollToObject(engine::Node& t) {
                               [handle](float value) {
                                   if (handle) handle->SetHorizontalNormalizedPosition(value);
                               },
-                              NormalizedPosition(t), {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
+                              NormalizedPosition(t),
+                              {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
         return;
     }
 }
@@ -275,6 +290,7 @@ void Inventory::Act(bool skip) {
     if (!_toggles.empty() && _toggles.back()) _toggles.back()->SetIsOn(true);
     if (interface != nullptr) interface->DeactiveWhenComplete(true);
     isComplete = true;
+    Show(amount, fmt::format(CounterFormat, totalItem, totalItem));  // shown finished, so counted full
     engine::Prefs::SetInt(InventoryPrefKey::Completed(Path()), 1);
     MyEvent::OnEvent(MyEventType::OnCompleteAllPart);
 }
@@ -319,7 +335,7 @@ void Inventory::ShowRecord() {
 
 engine::Routine Inventory::ShowBestAfterFrame(int best) {
     co_await engine::NextFrame{};
-    Show(timeRecord, RecordLine(Translation::Get(BestRecord.key), best));
+    Show(timeRecord, RecordLine(Label(BestRecord), best));
     Show(timeOld, std::string());
 }
 

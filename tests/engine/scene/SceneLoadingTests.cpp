@@ -48,8 +48,9 @@ TEST_F(SceneLoadingTest, SingleLoadTearsDownTheOldSceneBeforeTheNewCreationSteps
     world.Step();
     engine::Handle<Manager> menu(SceneManager::FindAny<Manager>());
     std::vector<std::string> changes;
-    SceneManager::system().activeSceneChanged.Add(
-        this, [&changes](const std::string& previous, engine::Scene& now) { changes.push_back(previous + ">" + now.name); });
+    SceneManager::system().activeSceneChanged.Add(this, [&changes](const std::string& previous, engine::Scene& now) {
+        changes.push_back(previous + ">" + now.name);
+    });
 
     SceneManager::LoadScene("Level");
     world.Step();
@@ -66,8 +67,8 @@ TEST_F(SceneLoadingTest, RequestsOfOneFrameIntegrateInOrderBeforeAnyStart) {
     SceneManager::LoadScene("Level", LoadMode::Single);
     SceneManager::LoadScene("Overlay", LoadMode::Additive);
     world.Step();
-    EXPECT_THAT(journal, ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start",
-                                     "hud.start"));
+    EXPECT_THAT(journal,
+                ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start", "hud.start"));
     ASSERT_EQ(SceneManager::sceneCount(), 2u);
     EXPECT_EQ(SceneManager::GetSceneAt(0).name, "Level");
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Level") << "an additive load does not change the active scene";
@@ -117,8 +118,8 @@ TEST_F(SceneLoadingTest, LoadRequestedFromACompletionIntegratesInTheSamePhase) {
     auto level = SceneManager::LoadSceneAsync("Level");
     level->completed.Add(this, [] { SceneManager::LoadScene("Overlay", LoadMode::Additive); });
     world.Step();
-    EXPECT_THAT(journal, ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start",
-                                     "hud.start"));
+    EXPECT_THAT(journal,
+                ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start", "hud.start"));
 }
 
 TEST_F(SceneLoadingTest, UnknownSceneIsAnErrorNotALoad) {
@@ -127,6 +128,26 @@ TEST_F(SceneLoadingTest, UnknownSceneIsAnErrorNotALoad) {
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Scene 'Nowhere' couldn't be loaded"));
     world.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Untitled");
+}
+
+TEST_F(SceneLoadingTest, UnknownSceneKeepsTheLoadedScenesRunning) {
+    SceneManager::LoadScene("Level");
+    SceneManager::LoadScene("Overlay", LoadMode::Additive);
+    world.Step();
+    journal.clear();
+    for (const LoadMode mode : {LoadMode::Single, LoadMode::Additive}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        EXPECT_FALSE(SceneManager::LoadScene("Menu2", mode));
+        EXPECT_EQ(SceneManager::LoadSceneAsync("Menu2", mode), nullptr);
+        world.Step(2);
+        EXPECT_TRUE(journal.empty()) << "nothing torn down, nothing created";
+        ASSERT_EQ(SceneManager::sceneCount(), 2u);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+        EXPECT_NE(SceneManager::FindNode("Hud"), nullptr);
+    }
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Error,
+        "Scene 'Menu2' couldn't be loaded: no scene of that name is registered; 'Level' stays the active scene"));
 }
 
 }  // namespace
