@@ -9,6 +9,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 printf 'drag-part 1\nframes 10\n' >"$work/script.txt"
+# The GL driver keeps allocations it never frees once the program unloads it at exit; under the
+# sanitizers this one run skips the leak check (the in-process window tests keep it).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if ! state="$("$velmora" --offscreen --size 1280x720 --data-dir "$work/data" --world cottage --pref Tutorial=1 \
     --script "$work/script.txt" --screenshot "$work/end.png" --print-state 2>"$work/log.txt")"; then
     if grep -q "OpenGL ES 3\|video system does not start" "$work/log.txt"; then
