@@ -75,8 +75,7 @@ void GameManger::OnStart() {
 }
 
 void GameManger::EnsureWallet() {
-    if (engine::SceneManager::FindAny<Storage>() == nullptr)
-        engine::Node::Create(std::string(StorageNodeName)).AddComponent<Storage>();
+    if (engine::SceneManager::FindAny<Storage>() == nullptr) engine::Node::Create(std::string(StorageNodeName)).AddComponent<Storage>();
 }
 
 void GameManger::StartChallenge() {

@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view StayInLevelLine = "Scene '{0}' couldn't be loaded: the player stays in the level";
     static constexpr std::string_view MenuScene = "Menu";
     static constexpr std::string_view StorageNodeName = "Storage";
-    static constexpr float PanDivisor = 30.0f;  // pan step = delta x frame time x size / 30
+    static constexpr float PanDivisor = 30.0f;       // pan step = delta x frame time x size / 30
     static constexpr float NoMoveSquared = 1e-10f;
     static constexpr float LeaveFadeSeconds = 0.5f;
     static constexpr float CompleteFadeSeconds = 3.0f;

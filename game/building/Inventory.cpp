@@ -131,10 +131,9 @@ void Inventory::NewParent(int x, engine::Node& view) {
     button.SetActive(true);
     if (tab != nullptr) {
         tab->onValueChanged.RemoveAllListeners();
-        tab->onValueChanged.AddListener(
-            [self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
-                if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
-            });
+        tab->onValueChanged.AddListener([self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
+            if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
+        });
     }
     if (auto* partUi = button.GetComponent<PartUI>())
         if (engine::Node* row = ContentRow(list)) partUi->Init(*row, std::to_string(x));
@@ -147,8 +146,7 @@ void Inventory::NewParent(int x, engine::Node& view) {
 
 void Inventory::Add(engine::Node& t, float size, bool isLock) {
     engine::Node* row = nowScroll ? ContentRow(*nowScroll) : nullptr;
-    if (row == nullptr)
-        throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
+    if (row == nullptr) throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
     engine::Node& thumbnail = engine::Clone(*item, row);
     PartUI* tab = nullptr;
     if (isLock) {
@@ -247,8 +245,7 @@ void Inventory::ScrollToObject(engine::Node& t) {
                               [handle](float value) {
                                   if (handle) handle->SetHorizontalNormalizedPosition(value);
                               },
-                              NormalizedPosition(t),
-                              {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
+                              NormalizedPosition(t), {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
         return;
     }
 }
