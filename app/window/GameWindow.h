@@ -52,6 +52,8 @@ public:
     gl::GlRenderBackend& renderer() { return *backend; }
     GlWindow& window() { return *glWindow; }
     TextSystem& text() { return *textSystem; }
+    /// Where the game stands in the window (the engine's screen), bars aside.
+    const PlayArea& playArea() const { return input->playArea(); }
 
 private:
     GameWindow(engine::Engine& game, const GameWindowSettings& settings) : engine(game), options(settings) {}

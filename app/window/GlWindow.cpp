@@ -1,5 +1,7 @@
 #include "app/window/GlWindow.h"
 
+#include "app/window/PlayArea.h"
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -89,10 +91,14 @@ float GlWindow::pixelScale() const {
 
 void GlWindow::Present(const gl::FrameTarget& picture) {
     if (isOffscreen) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    const PlayArea area = PlayArea::Fit(pixelWidth(), pixelHeight());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const int w = pixelWidth(), h = pixelHeight();
-    glBlitFramebuffer(0, 0, picture.width(), picture.height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glViewport(0, 0, area.windowWidth, area.windowHeight);
+    glClearColor(PlayArea::BarRgb[0] / 255.0f, PlayArea::BarRgb[1] / 255.0f, PlayArea::BarRgb[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer());
+    glBlitFramebuffer(0, 0, picture.width(), picture.height(), area.x, area.y, area.x + area.width,
+                      area.y + area.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window);
 }

@@ -39,7 +39,8 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    /// Copies the picture to the window and shows it (nothing is shown off-screen).
+    /// Copies the picture (the play area's) into the window's play area, with bars beside it
+    /// when the window is wider, and shows it (nothing is shown off-screen).
     void Present(const gl::FrameTarget& picture);
     /// The drawable size in pixels.
     int pixelWidth() const;

@@ -33,7 +33,24 @@ engine::Bitmap ToImage(const engine::PixelBuffer& pixels, bool opaque) {
     return image;
 }
 
-std::optional<std::string> SaveScreenshot(engine::RenderBackend& backend, const std::filesystem::path& path) {
+engine::Bitmap InWindow(const engine::Bitmap& picture, const PlayArea& area) {
+    engine::Bitmap window = engine::Bitmap::Filled(
+        area.windowWidth, area.windowHeight, {PlayArea::BarRgb[0], PlayArea::BarRgb[1], PlayArea::BarRgb[2], 255});
+    // Rows are top-down here, so the area's top row is that far below the window's top.
+    const int top = area.windowHeight - area.y - area.height;
+    const int columns = std::min(picture.width, area.windowWidth - area.x);
+    for (int row = 0; row < picture.height; ++row) {
+        const int y = top + row;
+        if (y < 0 || y >= window.height || columns <= 0) continue;
+        const auto from = picture.pixels.begin() + static_cast<std::ptrdiff_t>(row) * picture.width * 4;
+        const auto to = window.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * window.width + area.x) * 4;
+        std::copy_n(from, static_cast<std::ptrdiff_t>(columns) * 4, to);
+    }
+    return window;
+}
+
+std::optional<std::string> SaveScreenshot(engine::RenderBackend& backend, const std::filesystem::path& path,
+                                          const std::optional<PlayArea>& area) {
     const std::optional<engine::PixelBuffer> pixels = backend.ReadPixels(nullptr);
     if (!pixels || pixels->width <= 0 || pixels->height <= 0)
         return fmt::format("screenshot {}: the renderer has no picture to read", path.string());
@@ -41,18 +58,20 @@ std::optional<std::string> SaveScreenshot(engine::RenderBackend& backend, const 
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    if (auto error = engine::SavePng(path, ToImage(*pixels, true))) return error;
-    engine::Log::Info(fmt::format(WroteLine, path.string(), pixels->width, pixels->height));
+    engine::Bitmap image = ToImage(*pixels, true);
+    if (area && area->hasBars()) image = InWindow(image, *area);
+    if (auto error = engine::SavePng(path, image)) return error;
+    engine::Log::Info(fmt::format(WroteLine, path.string(), image.width, image.height));
     return std::nullopt;
 }
 
-void ScreenshotQueue::WriteDue(engine::RenderBackend& backend) {
+void ScreenshotQueue::WriteDue(engine::RenderBackend& backend, const std::optional<PlayArea>& area) {
     for (const std::filesystem::path& path : std::exchange(due, {})) {
         if (!draws) {
             engine::Log::Info(fmt::format(HeadlessLine, path.string()));
             continue;
         }
-        if (auto error = SaveScreenshot(backend, path)) {
+        if (auto error = SaveScreenshot(backend, path, area)) {
             engine::Log::Error(*error);
             continue;
         }

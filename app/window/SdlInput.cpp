@@ -62,13 +62,13 @@ void SdlInput::UpdateScreenSize() {
     const int display = SDL_GetWindowDisplayIndex(window.sdl());
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
     engine::ScreenInfo& screen = engine.screen();
-    const int w = window.pixelWidth(), h = window.pixelHeight();
-    screen.width = w;
-    screen.height = h;
+    area = PlayArea::Fit(window.pixelWidth(), window.pixelHeight());
+    screen.width = area.width;
+    screen.height = area.height;
     screen.dpi = dpi;
     screen.safeX = screen.safeY = 0;
-    screen.safeWidth = static_cast<float>(w);
-    screen.safeHeight = static_cast<float>(h);
+    screen.safeWidth = static_cast<float>(area.width);
+    screen.safeHeight = static_cast<float>(area.height);
 }
 
 engine::Vec2 SdlInput::WindowPoint(float x, float y) const {
@@ -139,7 +139,8 @@ void SdlInput::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.MoveMouse(WindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            input.MoveMouse(
+                area.FromWindow(WindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -147,10 +148,15 @@ void SdlInput::Handle(const SDL_Event& event) {
             const auto button = ButtonOf(event.button.button);
             if (!button) break;
             const engine::Vec2 at = WindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const int bit = 1 << event.button.button;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                input.PressMouse(*button, at);
+                if (!area.Contains(at)) break;  // on a bar
+                buttonsDown |= bit;
+                input.PressMouse(*button, area.FromWindow(at));
             } else {
-                input.ReleaseMouse(*button, at);
+                if ((buttonsDown & bit) == 0) break;
+                buttonsDown &= ~bit;
+                input.ReleaseMouse(*button, area.FromWindow(at));
             }
             break;
         }
@@ -161,18 +167,21 @@ void SdlInput::Handle(const SDL_Event& event) {
             if (notches != 0) input.ScrollWheel(notches);
             break;
         }
-        case SDL_FINGERDOWN:
-            input.PressTouch(FingerId(event.tfinger.fingerId, true), TouchPoint(event.tfinger.x, event.tfinger.y));
+        case SDL_FINGERDOWN: {
+            const engine::Vec2 at = TouchPoint(event.tfinger.x, event.tfinger.y);
+            if (!area.Contains(at)) break;  // on a bar: the finger is not the game's
+            input.PressTouch(FingerId(event.tfinger.fingerId, true), area.FromWindow(at));
             break;
+        }
         case SDL_FINGERMOTION: {
             const int id = FingerId(event.tfinger.fingerId, false);
-            if (id >= 0) input.MoveTouch(id, TouchPoint(event.tfinger.x, event.tfinger.y));
+            if (id >= 0) input.MoveTouch(id, area.FromWindow(TouchPoint(event.tfinger.x, event.tfinger.y)));
             break;
         }
         case SDL_FINGERUP: {
             const int id = FingerId(event.tfinger.fingerId, false);
             if (id < 0) break;
-            input.ReleaseTouch(id, TouchPoint(event.tfinger.x, event.tfinger.y));
+            input.ReleaseTouch(id, area.FromWindow(TouchPoint(event.tfinger.x, event.tfinger.y)));
             fingers.erase(event.tfinger.fingerId);
             break;
         }

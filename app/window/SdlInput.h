@@ -3,8 +3,10 @@
 // button is the primary pointer, SDL's touch fingers are touches (several at once, each with a
 // small stable id), the wheel and a right-button drag pinch, Escape and the phone's back key are
 // the back key. Losing the window's focus or minimising it pauses the game, getting it back
-// resumes it, and closing the window quits.
+// resumes it, and closing the window quits. The engine's screen is the window's play area
+// (PlayArea): points are moved into it, and a press on a bar at the side is not the game's.
 
+#include "app/window/PlayArea.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     bool quitRequested() const { return quitting; }
     /// The window is minimised: nothing needs drawing.
     bool minimised() const { return isMinimised; }
+    /// Where the game stands in the window, as of the last size change.
+    const PlayArea& playArea() const { return area; }
 
 private:
     engine::Vec2 WindowPoint(float x, float y) const;
@@ -45,6 +49,8 @@ private:
     engine::Engine& engine;
     const GlWindow& window;
     std::map<int64_t, int> fingers;  // SDL finger to touch id
+    PlayArea area;
+    int buttonsDown = 0;  // mouse buttons pressed on the play area, as bits of SDL's button numbers
     bool quitting = false;
     bool isMinimised = false;
 };

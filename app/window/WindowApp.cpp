@@ -23,7 +23,7 @@ public:
 
     bool Frame(const std::function<void(double)>& beforeFrame) override {
         window->Step(beforeFrame);
-        shots.WriteDue(window->renderer());
+        shots.WriteDue(window->renderer(), window->playArea());
         return window->isOpen();
     }
 
@@ -32,7 +32,7 @@ public:
     int Finish() override {
         int status = 0;
         if (!settings.screenshot.empty()) {
-            if (auto error = SaveScreenshot(window->renderer(), settings.screenshot)) {
+            if (auto error = SaveScreenshot(window->renderer(), settings.screenshot, window->playArea())) {
                 std::fprintf(stderr, "velmora: %s\n", error->c_str());
                 status = 1;
             }

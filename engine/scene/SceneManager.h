@@ -10,6 +10,8 @@ namespace engine {
 class SceneManager {
 public:
     static void Register(std::string sceneName, SceneBuilder builder);
+    /// False (logged) when no scene of that name is registered; the loaded scenes then stay, so a
+    /// caller that prepared the change (a fade) takes it back.
     static bool LoadScene(const std::string& sceneName, LoadMode mode = LoadMode::Single);
     static std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& sceneName,
                                                           LoadMode mode = LoadMode::Single);

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-constexpr std::string_view UnknownSceneLine = "Scene '{0}' couldn't be loaded: no scene of that name is registered";
+constexpr std::string_view UnknownSceneLine =
+    "Scene '{0}' couldn't be loaded: no scene of that name is registered; '{1}' stays the active scene";
 constexpr std::string_view KeepNonRootLine = "KeepAcrossLoads only works for root nodes; '{0}' has parent '{1}'";
 constexpr std::string_view NotLoadedSceneLine = "SetActiveScene: scene '{0}' is not loaded";
 constexpr std::string_view UnloadUnknownLine = "UnloadScene: scene '{0}' is not loaded";
@@ -42,9 +43,14 @@ uint64_t SceneSystem::DueFrame() const {
     return integrating ? frame - 1 : frame;
 }
 
+void SceneSystem::RefuseUnknown(const std::string& sceneName) const {
+    // Nothing is queued, so nothing is unloaded: the player stays where they are.
+    Log::Error(fmt::format(UnknownSceneLine, sceneName, active ? active->name : std::string()));
+}
+
 bool SceneSystem::LoadScene(const std::string& sceneName, LoadMode mode) {
     if (!IsRegistered(sceneName)) {
-        Log::Error(fmt::format(UnknownSceneLine, sceneName));
+        RefuseUnknown(sceneName);
         return false;
     }
     queue.push_back({sceneName, mode, nullptr, DueFrame()});
@@ -53,7 +59,7 @@ bool SceneSystem::LoadScene(const std::string& sceneName, LoadMode mode) {
 
 std::shared_ptr<AsyncSceneLoad> SceneSystem::LoadSceneAsync(const std::string& sceneName, LoadMode mode) {
     if (!IsRegistered(sceneName)) {
-        Log::Error(fmt::format(UnknownSceneLine, sceneName));
+        RefuseUnknown(sceneName);
         return nullptr;
     }
     auto operation = std::make_shared<AsyncSceneLoad>();

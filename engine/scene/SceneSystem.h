@@ -45,7 +45,8 @@ public:
     // --- Registration and loading ---
     void Register(std::string sceneName, SceneBuilder builder);
     bool IsRegistered(const std::string& sceneName) const { return builders.count(sceneName) > 0; }
-    /// Queues the load for the next frame's integration phase. False (logged) for an unknown name.
+    /// Queues the load for the next frame's integration phase. False (logged) for an unknown name:
+    /// nothing is queued, and every loaded scene and the active scene stay as they are.
     bool LoadScene(const std::string& sceneName, LoadMode mode);
     /// Empty (logged) for an unknown name.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& sceneName, LoadMode mode);
@@ -100,6 +101,7 @@ private:
         bool unload = false;
     };
 
+    void RefuseUnknown(const std::string& sceneName) const;
     void ComponentBecameLive(Component& component);
     void Integrate(const LoadRequest& request);
     void UnloadNow(Scene& scene);

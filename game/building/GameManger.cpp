@@ -165,7 +165,11 @@ void GameManger::BackToMainMenu() {
     if (AnalyticsMgr* analytics = AnalyticsMgr::Instance())
         analytics->ReportEvent(std::string(QuitLevelEvent), {{std::string(LevelParam), levelString}});
 
-    auto loadMenu = [] { engine::SceneManager::LoadScene(std::string(MenuScene)); };
+    engine::Handle<GameManger> self(this);
+    auto loadMenu = [self] {
+        if (engine::SceneManager::LoadScene(std::string(MenuScene))) return;
+        if (GameManger* level = self.Get()) level->StayInLevel();
+    };
     if (engine::ScreenTransition* cover = effect.Get()) {
         cover->node().SetActive(true);
         FadeCover(*cover, 0.0f, 1.0f, LeaveFadeSeconds, loadMenu);
@@ -181,6 +185,16 @@ void GameManger::BackToMainMenu() {
             ? static_cast<int>(static_cast<double>(tray->currentItem) / static_cast<double>(tray->totalItem) * 100.0)
             : 0;
     levels->ReportFinishEvent(tray->totalItem, std::string(LeaveResult), tray->GetSeconds(), progress, tray->hints);
+}
+
+void GameManger::StayInLevel() {
+    engine::Log::Warning(fmt::format(StayInLevelLine, MenuScene));
+    engine::ScreenTransition* cover = effect.Get();
+    if (cover == nullptr) return;
+    engine::Handle<engine::Node> coverNode(&cover->node());
+    FadeCover(*cover, cover->factor(), 0.0f, LeaveFadeSeconds, [coverNode] {
+        if (engine::Node* n = coverNode.Get()) n->SetActive(false);
+    });
 }
 
 void GameManger::Oncomplete() {

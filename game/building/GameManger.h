@@ -24,6 +24,7 @@ class UIManager;
 class GameManger : public SceneSingleton<GameManger> {
 public:
     static constexpr std::string_view QuitLevelLine = "quit_level: {0}";
+    static constexpr std::string_view StayInLevelLine = "Scene '{0}' couldn't be loaded: the player stays in the level";
     static constexpr std::string_view MenuScene = "Menu";
     static constexpr std::string_view StorageNodeName = "Storage";
     static constexpr float PanDivisor = 30.0f;       // pan step = delta x frame time x size / 30
@@ -44,7 +45,8 @@ public:
     /// Back to the normal view: interface shown, turning free, camera at its defaults.
     void BackZoom();
     void CheckAndShowTutorial();
-    /// The back-to-menu button: reports leaving, fades out and loads the menu.
+    /// The back-to-menu button: reports leaving, fades out and loads the menu. When the menu
+    /// cannot be loaded the level stays and the cover fades back out (StayInLevel).
     void BackToMainMenu();
     /// OnCompleteAllPart.
     void Oncomplete();
@@ -75,6 +77,8 @@ private:
     /// False when the pinch must not go further this frame.
     bool ApplyPinch(float pinch);
     void HideInterfaceAndLock();
+    /// The scene to leave for could not be loaded: says so and takes the cover back.
+    void StayInLevel();
 };
 
 }  // namespace game

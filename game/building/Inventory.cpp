@@ -61,6 +61,16 @@ void Show(const engine::Handle<engine::Text>& text, const std::string& line) {
     if (engine::Text* shown = text.Get()) shown->text = line;
 }
 
+/// Parts standing on the building: those restored from the save and this visit's placements.
+int PlacedParts() {
+    const HouseGenerator* generator = HouseGenerator::Instance();
+    if (generator == nullptr) return 0;
+    int placed = 0;
+    for (const engine::Handle<ObjectID>& identity : generator->ids)
+        if (identity && identity->unlock) ++placed;
+    return placed;
+}
+
 }  // namespace
 
 void Inventory::OnCreate() { CheckInstance(); }
@@ -180,7 +190,9 @@ void Inventory::RandomElement(const std::string& seed) {
 
 void Inventory::UpdateAmount() {
     ++currentItem;
-    Show(amount, fmt::format(CounterFormat, currentItem, totalItem));
+    // currentItem counts this visit only (the leave report's progress); the counter shows what
+    // stands on the building, so a reopened building does not start from 0 again.
+    Show(amount, fmt::format(CounterFormat, isComplete ? totalItem : PlacedParts(), totalItem));
     if (RemoteSettings::GetBool(RemoteKey::MiddleAds)) ShowInter();
 }
 
@@ -275,6 +287,7 @@ void Inventory::Act(bool skip) {
     if (!_toggles.empty() && _toggles.back()) _toggles.back()->SetIsOn(true);
     if (interface != nullptr) interface->DeactiveWhenComplete(true);
     isComplete = true;
+    Show(amount, fmt::format(CounterFormat, totalItem, totalItem));  // shown finished, so counted full
     engine::Prefs::SetInt(InventoryPrefKey::Completed(Path()), 1);
     MyEvent::OnEvent(MyEventType::OnCompleteAllPart);
 }
@@ -319,7 +332,7 @@ void Inventory::ShowRecord() {
 
 engine::Routine Inventory::ShowBestAfterFrame(int best) {
     co_await engine::NextFrame{};
-    Show(timeRecord, RecordLine(Translation::Get(BestRecord.key), best));
+    Show(timeRecord, RecordLine(Label(BestRecord), best));
     Show(timeOld, std::string());
 }
 

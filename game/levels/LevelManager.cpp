@@ -60,7 +60,9 @@ void LevelManager::OpenScene(const World& target, bool opened) {
     const std::string firstTime = LevelManagerPrefKey::FirstTime(world.iD);
     if (!engine::Prefs::HasKey(firstTime)) engine::Prefs::SetInt(firstTime, 1);
     success = opened;
-    engine::SceneManager::LoadScene(world.scene, engine::LoadMode::Single);
+    // A building scene that cannot be loaded leaves the player where they are; the level
+    // interface is not laid over the current scene either.
+    if (!engine::SceneManager::LoadScene(world.scene, engine::LoadMode::Single)) return;
     engine::SceneManager::LoadScene(mainScene, engine::LoadMode::Additive);
 }
 

@@ -35,7 +35,8 @@ public:
 
     /// Opens a level: empties the build-event bus, copies the world and its mode, marks the world
     /// as opened and loads its level scene (replacing everything) and "Main Scene" on top.
-    /// `opened` is true from the menu, false for a replay.
+    /// `opened` is true from the menu, false for a replay. When the level scene cannot be loaded
+    /// the current scenes stay and nothing is loaded on top of them.
     void OpenScene(const World& target, bool opened);
     void ReloadLevel();
     /// Sets `type` and the mode flags by the same rule as OpenScene.

@@ -1,11 +1,16 @@
 #include "game/scenes/CatalogueScenes.h"
 
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/building/BuildingModel.h"
+#include "game/levels/TutorialFinish.h"
 #include "game/scenes/LevelScene.h"
 
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace game {
@@ -15,6 +20,7 @@ namespace {
 constexpr std::string_view ContentSetting = "VELMORA_CONTENT_DIR";
 constexpr std::string_view CatalogueFile = "catalogue.json";
 constexpr std::string_view BuildingsFolder = "buildings";
+constexpr std::string_view TutorialNodeName = "Tutorial";
 
 bool HoldsCatalogue(const std::filesystem::path& folder) {
     std::error_code ignored;
@@ -25,6 +31,15 @@ bool HoldsCatalogue(const std::filesystem::path& folder) {
 bool IsPlainFileName(const std::string& name) {
     const std::filesystem::path p(name);
     return !name.empty() && p.filename() == p && name != "." && name != "..";
+}
+
+/// The tutorial world's level scene: the building, and the node that marks the tutorial done.
+void RegisterTutorialScene(const std::string& sceneName, BuildingModel model) {
+    engine::SceneManager::Register(
+        sceneName, [shared = std::make_shared<const BuildingModel>(std::move(model))](engine::Scene& scene) {
+            BuildLevelScene(scene, *shared);
+            scene.CreateNode(std::string(TutorialNodeName)).AddComponent<TutorialFinish>();
+        });
 }
 
 }  // namespace
@@ -58,6 +73,10 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
         BuildingLoadResult building = LoadBuildingModel(file);
         if (!building.model) {
             result.problems.push_back(FormatProblems(file, building.problems));
+            continue;
+        }
+        if (world.iD == TutorialWorldId) {
+            RegisterTutorialScene(world.scene, std::move(*building.model));
             continue;
         }
         RegisterLevelScene(world.scene, std::move(*building.model));

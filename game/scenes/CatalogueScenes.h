@@ -6,9 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
+
+/// The world a first-time player learns in; finishing it finishes the first tutorial.
+inline constexpr std::string_view TutorialWorldId = "tutorial";
 
 struct CatalogueScenesResult {
     std::vector<World> worlds;          // the catalogue's worlds, in file order
@@ -20,7 +24,8 @@ struct CatalogueScenesResult {
 std::filesystem::path FindContentFolder();
 
 /// Loads the catalogue and every world's building and registers the level scenes. A world whose
-/// building cannot be read is reported and left unregistered; the others still are.
+/// building cannot be read is reported and left unregistered; the others still are. The tutorial
+/// world's scene also carries what marks the first tutorial as finished.
 CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& contentFolder);
 
 }  // namespace game

@@ -196,7 +196,7 @@ TEST(BuildingScenarioTest, SecondVisitRestoresPlacedPartsAndDrawsTheSameFacings)
     level.Visit();
     const game::PlayState state = game::ReadPlayState();
     EXPECT_THAT(state.placed, ElementsAreArray({101, 102, 103, 104}));
-    EXPECT_EQ(state.counter, "0/30");
+    EXPECT_EQ(state.counter, "4/30") << "the restored parts are on the counter";
     for (int id : state.ids) {
         SCOPED_TRACE(id);
         const game::MoveObject* thumbnail = level.Thumbnail(id);

@@ -126,5 +126,25 @@ TEST_F(LevelScreenTest, DroppingAPartOnItsSpotChangesThePixelsThere) {
     EXPECT_GT(after.r, after.b + 30) << "in its wooden colour";
 }
 
+TEST_F(LevelScreenTest, BackWithoutAMenuDarkensOnlyWhileItFadesAndLeavesTheLevelInView) {
+    const Vec2 skyPoint(Width / 2.0f, Height * 0.8f);
+    const engine::Rgba8 sky = MeanAround(Screen(), skyPoint, 2);
+    engine::Node* back = engine::SceneManager::FindNode("Back");
+    ASSERT_NE(back, nullptr);
+    const auto [low, high] = OnScreen(*back);
+    world.Touch().Press(0, (low + high) * 0.5f).Release(0);
+    Draw(2 + 30);  // the tap, then half way into the leaving fade
+    const engine::Rgba8 fading = MeanAround(Screen(), skyPoint, 2);
+    EXPECT_LT(fading.b + 40, sky.b) << "the cover darkens the screen while the level is left";
+
+    Draw(90);  // the fade ends, "Menu" is refused, and the cover fades back out
+    const engine::Bitmap after = Screen();
+    EXPECT_LE(Distance(MeanAround(after, skyPoint, 2), sky), 6) << "the sky is back, not a black screen";
+    const game::MoveObject* card =
+        game::Inventory::Instance()->parents[0]->GetComponentsInChildren<game::MoveObject>(false)[0];
+    const auto [cardLow, cardHigh] = OnScreen(card->node());
+    EXPECT_TRUE(NearWhite(PixelAt(after, {cardLow.x + 6, (cardLow.y + cardHigh.y) / 2}))) << "the tray's cards in view";
+}
+
 }  // namespace
 }  // namespace app_test

@@ -129,4 +129,24 @@ TEST_F(SceneLoadingTest, UnknownSceneIsAnErrorNotALoad) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Untitled");
 }
 
+TEST_F(SceneLoadingTest, UnknownSceneKeepsTheLoadedScenesRunning) {
+    SceneManager::LoadScene("Level");
+    SceneManager::LoadScene("Overlay", LoadMode::Additive);
+    world.Step();
+    journal.clear();
+    for (const LoadMode mode : {LoadMode::Single, LoadMode::Additive}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        EXPECT_FALSE(SceneManager::LoadScene("Menu2", mode));
+        EXPECT_EQ(SceneManager::LoadSceneAsync("Menu2", mode), nullptr);
+        world.Step(2);
+        EXPECT_TRUE(journal.empty()) << "nothing torn down, nothing created";
+        ASSERT_EQ(SceneManager::sceneCount(), 2u);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+        EXPECT_NE(SceneManager::FindNode("Hud"), nullptr);
+    }
+    EXPECT_TRUE(world.log().Contains(
+        engine::LogLevel::Error,
+        "Scene 'Menu2' couldn't be loaded: no scene of that name is registered; 'Level' stays the active scene"));
+}
+
 }  // namespace

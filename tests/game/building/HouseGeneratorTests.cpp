@@ -113,7 +113,7 @@ TEST(HouseGeneratorTest, SavedPartsComeBackOnlyOnceTheFirstTutorialIsDone) {
         // Part 2 waits for part 1: droppable from the start once part 1 was restored.
         EXPECT_EQ(two.node().GetComponent<engine::BoxCollider>()->enabled(), tutorialDone);
         EXPECT_EQ(two.canShowTip, tutorialDone);
-        EXPECT_EQ(world.tray().amount->text, "0/3");
+        EXPECT_EQ(world.tray().amount->text, tutorialDone ? "1/3" : "0/3");
     }
 }
 

@@ -23,7 +23,7 @@ TEST(InventoryTest, BestTimeKeepsTheShorterNonZeroTime) {
         {90, 75, "New Record: 00:01:15", "Old Record: 00:01:30", 75},
         {60, 60, "New Record: 00:01:00", "Old Record: 00:01:00", 60},
         {60, 75, "Record: 00:01:15", "Best Record: 00:01:00", 60},
-        {60, 0, ": 00:01:00", "", 60},
+        {60, 0, "Best Record: 00:01:00", "", 60},  // opened complete: the best time, labelled
         {0, 0, "New Record: 00:00:00", "", 0},
         {0, 90061, "New Record: 01:01:01", "", 90061},
     };
@@ -43,7 +43,7 @@ TEST(InventoryTest, BestTimeKeepsTheShorterNonZeroTime) {
     }
 }
 
-TEST(InventoryTest, CounterStartsAtZeroOverEveryPartAndCountsThisVisitOnly) {
+TEST(InventoryTest, CounterShowsThePartsOnTheBuildingRestoredOnesIncluded) {
     TrayLevel world;
     world.Open({{{{.id = 1}, {.id = 2}, {.id = 3}}}});
     EXPECT_EQ(world.tray().amount->text, "0/3");
@@ -51,7 +51,8 @@ TEST(InventoryTest, CounterStartsAtZeroOverEveryPartAndCountsThisVisitOnly) {
     EXPECT_EQ(world.tray().amount->text, "1/3");
 
     world.Reopen();
-    EXPECT_EQ(world.tray().amount->text, "0/3") << "restored parts are not counted again";
+    EXPECT_EQ(world.tray().amount->text, "1/3") << "the restored part still stands on the building";
+    EXPECT_EQ(world.tray().currentItem, 0) << "this visit has placed nothing yet";
     EXPECT_EQ(world.AllThumbnails().size(), 2u) << "a placed part gets no thumbnail";
 }
 

@@ -1,0 +1,185 @@
+// Leaving, finishing and reopening levels the way a player does, headless: the back button, the
+// tutorial world's end, and what a building shows when it is opened again.
+
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenTransition.h"
+#include "game/building/BuildingKeys.h"
+#include "game/building/GameManger.h"
+#include "game/building/Inventory.h"
+#include "game/economy/SaveSystem.h"
+#include "game/levels/LevelKeys.h"
+#include "game/levels/LevelManager.h"
+#include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/HeadlessPlay.h"
+#include "game/scenes/MainScene.h"
+#include "tests/game/support/GameWorld.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+/// The shipped catalogue registered in a headless engine; worlds are opened as from the menu.
+class LevelFlow : public testing_support::GameWorld {
+public:
+    LevelFlow() {
+        engine::Screen::SetSize(1080, 1920);
+        engine::SceneManager::Register("Boot", [](engine::Scene&) {});
+        engine::SceneManager::LoadScene("Boot");
+        Step();
+        game::MainScene::Register();
+        const game::CatalogueScenesResult catalogue = game::RegisterCatalogueScenes(game::FindContentFolder());
+        EXPECT_THAT(catalogue.problems, testing::IsEmpty());
+        worlds = catalogue.worlds;
+    }
+
+    void Visit(const std::string& worldId) {
+        const game::World* world = game::FindWorld(worlds, worldId);
+        ASSERT_NE(world, nullptr) << worldId;
+        game::LevelManager::Instance()->OpenScene(*world, true);
+        Step();
+        for (int i = 0; i < 10 && !Started(); ++i) Step();
+        ASSERT_TRUE(Started()) << worldId;
+    }
+    bool Started() {
+        const auto* tray = engine::SceneManager::FindAny<game::Inventory>();
+        return tray && tray->hasStarted();
+    }
+    void Play(const std::string& text) {
+        auto error = Touch().Append(text, "scenario", game::PlayCommands());
+        ASSERT_FALSE(error) << *error;
+        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
+        ASSERT_TRUE(Touch().finished());
+    }
+    void PlayParts(const std::vector<int>& ids) {
+        std::string script;
+        for (int id : ids) script += fmt::format("drag-part {}\n", id);
+        Play(script);
+    }
+    void TapNode(const std::string& name) {
+        engine::Node* node = engine::SceneManager::FindNode(name);
+        ASSERT_NE(node, nullptr) << name;
+        const engine::RectTransform& rect = engine::RectTransform::Of(*node);
+        Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+    }
+    static engine::ScreenTransition* Cover() {
+        const game::GameManger* level = game::GameManger::Instance();
+        return level ? level->effect.Get() : nullptr;
+    }
+
+    std::vector<game::World> worlds;
+};
+
+TEST(LevelFlowScenarioTest, BackWithoutAMenuFadesBackIntoThePlayableLevel) {
+    LevelFlow flow;
+    engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+    flow.Visit("cottage");
+    flow.PlayParts({1});
+
+    flow.TapNode("Back");
+    flow.StepSeconds(0.3);
+    ASSERT_NE(LevelFlow::Cover(), nullptr);
+    EXPECT_TRUE(LevelFlow::Cover()->node().activeSelf()) << "the leaving fade has begun";
+    EXPECT_GT(LevelFlow::Cover()->factor(), 0.0f);
+    flow.StepSeconds(1.5);
+
+    EXPECT_TRUE(flow.log().Contains(engine::LogLevel::Error,
+                                    "Scene 'Menu' couldn't be loaded: no scene of that name is registered; "
+                                    "'Cottage' stays the active scene"));
+    EXPECT_TRUE(flow.log().Contains(engine::LogLevel::Warning,
+                                    "Scene 'Menu' couldn't be loaded: the player stays in the level"));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Cottage");
+    ASSERT_NE(LevelFlow::Cover(), nullptr) << "the level interface is still loaded";
+    EXPECT_FALSE(LevelFlow::Cover()->node().activeSelf()) << "the cover is gone, not left black";
+    EXPECT_FLOAT_EQ(LevelFlow::Cover()->factor(), 0.0f);
+
+    // The back key and the next part work as before.
+    flow.Play("key escape\nframes 40\n");
+    EXPECT_FALSE(LevelFlow::Cover()->node().activeSelf());
+    flow.PlayParts({2});
+    EXPECT_THAT(game::ReadPlayState().placed, ElementsAre(1, 2));
+}
+
+TEST(LevelFlowScenarioTest, AWorldWhoseSceneCannotLoadLeavesThePlayerWhereTheyAre) {
+    LevelFlow flow;
+    engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+    flow.Visit("cottage");
+    game::World missing = *game::FindWorld(flow.worlds, "cottage");
+    missing.iD = "nowhere";
+    missing.scene = "Nowhere";
+
+    game::LevelManager::Instance()->OpenScene(missing, true);
+    flow.Step(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Cottage");
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 2u) << "no second level interface on top";
+    EXPECT_TRUE(flow.Started());
+}
+
+TEST(LevelFlowScenarioTest, FinishingTheTutorialWorldBringsLaterProgressBack) {
+    LevelFlow flow;
+    ASSERT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "a first launch";
+    flow.Visit("cottage");
+    flow.PlayParts({1, 2});
+    flow.Visit("cottage");
+    EXPECT_THAT(game::ReadPlayState().placed, testing::IsEmpty()) << "before the tutorial, progress is ignored";
+    EXPECT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "another world finishes nothing";
+
+    flow.Visit(std::string(game::TutorialWorldId));
+    const std::vector<int> tutorialParts = game::ReadPlayState().ids;
+    flow.PlayParts(std::vector<int>(tutorialParts.begin(), tutorialParts.end() - 1));
+    EXPECT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "not finished with a part left";
+    flow.PlayParts({tutorialParts.back()});
+    ASSERT_TRUE(game::ReadPlayState().complete);
+    EXPECT_EQ(engine::Prefs::GetInt(game::TutorialPrefKey::FirstTutorial, 0), 1);
+
+    flow.Visit("cottage");
+    flow.PlayParts({1, 2, 3});
+    flow.Visit("cottage");
+    const game::PlayState state = game::ReadPlayState();
+    EXPECT_THAT(state.placed, ElementsAre(1, 2, 3));
+    EXPECT_EQ(state.counter, fmt::format("3/{}", state.ids.size()));
+}
+
+TEST(LevelFlowScenarioTest, ACompletedBuildingReopensWithItsFullCounterAndLabelledBestTime) {
+    LevelFlow flow;
+    engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+    flow.Visit("cottage");
+    const std::vector<int> ids = game::ReadPlayState().ids;
+    const std::string full = fmt::format("{0}/{0}", ids.size());
+    flow.PlayParts({1, 2, 3});
+    EXPECT_EQ(game::ReadPlayState().counter, fmt::format("3/{}", ids.size()));
+    flow.Visit("cottage");
+    EXPECT_EQ(game::ReadPlayState().counter, fmt::format("3/{}", ids.size())) << "restored parts count";
+    flow.PlayParts({4});
+    EXPECT_EQ(game::ReadPlayState().counter, fmt::format("4/{}", ids.size()));
+    flow.PlayParts(std::vector<int>(ids.begin() + 4, ids.end()));
+    ASSERT_TRUE(game::ReadPlayState().complete);
+    const int best = engine::Prefs::GetInt(game::InventoryPrefKey::BestTime("cottage"), 0);
+    ASSERT_GT(best, 0);
+
+    struct Row {
+        const char* label;
+        bool tutorialDone;  // without it the saved parts are not restored, yet the building is finished
+    };
+    for (const Row& row : {Row{"restored", true}, Row{"not restored", false}}) {
+        SCOPED_TRACE(row.label);
+        if (!row.tutorialDone) engine::Prefs::DeleteKey(game::TutorialPrefKey::FirstTutorial);
+        flow.Visit("cottage");
+        flow.Step(2);
+        const game::PlayState state = game::ReadPlayState();
+        EXPECT_TRUE(state.complete);
+        EXPECT_EQ(state.counter, full) << "a finished building never reads 0/N";
+        const game::Inventory* tray = game::Inventory::Instance();
+        EXPECT_EQ(tray->timeRecord->text,
+                  fmt::format("Best Record: {:02}:{:02}:{:02}", best / 3600, best / 60 % 60, best % 60));
+        EXPECT_TRUE(engine::SceneManager::FindNode("TimeRecord") != nullptr) << "the record banner is shown";
+    }
+}
+
+}  // namespace
