@@ -105,8 +105,7 @@ public:
     bool FacingMatchesNow(int id) {
         const game::MoveObject* thumbnail = Thumbnail(id);
         for (const auto& identity : game::HouseGenerator::Instance()->ids)
-            if (identity->iD == id)
-                return glm::distance(thumbnail->target->right(), identity->node().right()) < 1e-4f;
+            if (identity->iD == id) return glm::distance(thumbnail->target->right(), identity->node().right()) < 1e-4f;
         return false;
     }
     std::vector<int> Ids() const { return game::ReadPlayState().ids; }
@@ -141,7 +140,8 @@ TEST(BuildingScenarioTest, WrongFacingOrAnotherSpotSendsThePartBack) {
     const std::vector<int> ids = level.Ids();
     int misfacing = -1;
     for (int id : ids)
-        if (misfacing == -1 && level.Open(id) && !level.FacingMatchesNow(id) && !level.Thumbnail(id)->objectId->allDirection)
+        if (misfacing == -1 && level.Open(id) && !level.FacingMatchesNow(id) &&
+            !level.Thumbnail(id)->objectId->allDirection)
             misfacing = id;
     ASSERT_NE(misfacing, -1) << "some part must need a turn";
     const int other = misfacing == ids.front() ? ids[1] : ids.front();
