@@ -277,26 +277,11 @@ bool MoveObject::FacingMatches(const engine::Node& spot) const {
     return identity->oppositeDirection && glm::dot(sum, sum) < FacingTolerance;
 }
 
-bool MoveObject::HoverCounts(const ObjectID& spot) const {
-    const ObjectID& identity = *objectId;
-    if (identity.allDirection) return spot.iD == identity.iD;
-    if (spot.iD == identity.iD && FacingMatches(spot.node())) return true;
-    const Direction facing = CurrentFacing();
-    return std::any_of(identity.customDir.begin(), identity.customDir.end(),
-                       [&](const AnotherDirection& entry) { return entry.iD == spot.iD && entry.direction == facing; });
-}
-
 void MoveObject::Hover() {
     if (!objectId) return;
-    bool counts = false;
-    for (const engine::RaycastHit& hit : CastFromCopy()) {
-        const ObjectID* spot = hit.node ? hit.node->GetComponent<ObjectID>() : nullptr;
-        if (spot != nullptr && HoverCounts(*spot)) {
-            counts = true;
-            break;
-        }
-    }
-    if (counts) {
+    // The glow promises a placement, so it follows the drop's own rule.
+    bool withDefaultEase = false;
+    if (AcceptingSpot(CastFromCopy(), withDefaultEase) != nullptr) {
         if (!isLinearing) LinearColor(false);
     } else if (isLinearing) {
         StopLinear();
@@ -374,14 +359,11 @@ void MoveObject::Place(ObjectID& spot, bool withDefaultEase) {
 }
 
 void MoveObject::Arrive(engine::Handle<ObjectID> spotHandle) {
-    ObjectID* spot = spotHandle.Get();
-    if (spot == nullptr) return;
-    spot->Open();
-    MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
-    SaveAndFinish(*spot);
+    if (ObjectID* spot = spotHandle.Get()) Settle(*spot);
 }
 
-void MoveObject::SaveAndFinish(ObjectID& spot) {
+void MoveObject::Settle(ObjectID& spot) {
+    spot.Open();
     if (HouseGenerator* generator = HouseGenerator::Instance()) {
         generator->SaveId(spot.iD);
         generator->SaveName(spot.node().name);
@@ -394,6 +376,8 @@ void MoveObject::SaveAndFinish(ObjectID& spot) {
             engine::Log::Error(failure.what());
         }
     }
+    // Saved before anyone hears of it: the tab check that follows may complete the building.
+    MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
 }
 
 // --- Glow ---
@@ -558,11 +542,10 @@ void MoveObject::OnPut(ObjectID& hit, std::function<void()> callback) {
              MoveObject* thumbnail = self.Get();
              ObjectID* landed = spot.Get();
              if (thumbnail == nullptr || landed == nullptr) return;
-             landed->Open();
              if (auto* box = landed->node().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-             thumbnail->SaveAndFinish(*landed);
+             // The thumbnail is gone before the tray counts the placement.
              thumbnail->node().SetActive(false);
-             MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
+             thumbnail->Settle(*landed);
              if (callback) callback();
          }});
     SetThumbnailSize({0.0f, 0.0f}, JumpSeconds, {});

@@ -116,14 +116,15 @@ private:
     void FollowPointer();
     void Hover();
     void Drop();
-    /// The spot that takes the copy among the hits, or nullptr.
+    /// The spot that takes the copy among the hits, or nullptr. The hover glows exactly when the
+    /// drop would place.
     ObjectID* AcceptingSpot(const std::vector<engine::RaycastHit>& hits, bool& withDefaultEase) const;
     bool FacingMatches(const engine::Node& spot) const;
-    bool HoverCounts(const ObjectID& spot) const;
     void Place(ObjectID& spot, bool withDefaultEase);
     void Arrive(engine::Handle<ObjectID> spot);
-    /// Saves the placement, hides the copy and plays the build effect at the spot.
-    void SaveAndFinish(ObjectID& spot);
+    /// The one placement step of every path, drop and hint alike: the spot opens, the placement is
+    /// saved, the copy goes and the build effect plays, then OnPutObjectComplete is raised.
+    void Settle(ObjectID& spot);
     std::vector<engine::RaycastHit> CastFromCopy() const;
     void SetScrolling(bool on) const;
     void SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then);
