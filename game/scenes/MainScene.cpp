@@ -24,8 +24,8 @@
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/PartUI.h"
-#include "game/core/MyEvent.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SharedState.h"
 #include "game/levels/UIManager.h"
 #include "game/levels/UITranslate.h"
 #include "game/services/AnalyticsMgr.h"
@@ -193,7 +193,7 @@ void Restart() {
         levels->ReloadLevel();
     } else {
         // A building opened without a world: load its scene and the interface again.
-        MyEvent::ClearAll();
+        ResetLevelState();
         const std::string building = engine::SceneManager::GetActiveScene().name;
         engine::SceneManager::LoadScene(building);
         engine::SceneManager::LoadScene(std::string(MainScene::Name), engine::LoadMode::Additive);
