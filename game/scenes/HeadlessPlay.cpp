@@ -206,8 +206,8 @@ PlayState ReadPlayState() {
     if (const HouseGenerator* generator = FindGenerator()) {
         for (const engine::Handle<ObjectID>& identity : generator->ids)
             if (identity) state.ids.push_back(identity->iD);
-        if (generator->objectUnlocked)
-            state.placed.assign(generator->objectUnlocked->begin(), generator->objectUnlocked->end());
+        const std::vector<int32_t> saved = generator->SavedParts();
+        state.placed.assign(saved.begin(), saved.end());
     }
     if (const Inventory* tray = FindTray()) {
         if (tray->amount) state.counter = tray->amount->text;

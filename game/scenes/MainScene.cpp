@@ -24,6 +24,7 @@
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/PartUI.h"
+#include "game/building/SaveNotice.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SharedState.h"
 #include "game/levels/UIManager.h"
@@ -343,6 +344,13 @@ void MainScene::Build(engine::Scene& scene) {
     Rect(oldNode, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
     engine::Text& timeOld = Label(oldNode, "", 44, engine::TextAlignment::MiddleCenter);
     timeOld.color = InkColour;
+
+    // --- The notice of a placement that could not be saved, hidden until then ---
+    engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");
+    Rect(noticeNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 240}, {900, 80});
+    engine::Text& noticeText = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
+    noticeText.color = InkColour;
+    noticeNode.AddComponent<SaveNotice>().label = &noticeText;
 
     // --- The screen cover, above everything ---
     engine::Node& coverNode = canvasNode.CreateChild("Cover");

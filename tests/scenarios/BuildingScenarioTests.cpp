@@ -212,4 +212,18 @@ TEST(BuildingScenarioTest, SecondVisitRestoresPlacedPartsAndDrawsTheSameFacings)
         }
 }
 
+TEST(BuildingScenarioTest, AVisitThatCannotRestoreTheTownhouseAddsToItsSavedParts) {
+    BuildingScenario first("townhouse");
+    first.PlayParts({101, 102});
+    EXPECT_THAT(first.Saved(), ElementsAreArray({101, 102}));
+
+    // The first tutorial's key reads as missing (as with an unreadable preference store).
+    engine::Prefs::DeleteKey(game::TutorialPrefKey::FirstTutorial);
+    first.Visit();
+    EXPECT_NE(first.Thumbnail(101), nullptr) << "nothing restored";
+    first.PlayParts({103});
+    EXPECT_THAT(first.Saved(), ElementsAreArray({101, 102, 103}));
+    EXPECT_THAT(game::ReadPlayState().placed, ElementsAreArray({101, 102, 103}));
+}
+
 }  // namespace
