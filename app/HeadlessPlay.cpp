@@ -11,8 +11,8 @@
 #include "engine/storage/Prefs.h"
 #include "game/building/BuildingModel.h"
 #include "game/building/Inventory.h"
-#include "game/core/MyEvent.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SharedState.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
@@ -117,7 +117,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     } else {
         const std::string sceneName = std::string(BuildingScenePrefix) + model->name;
         game::RegisterLevelScene(sceneName, *model);
-        game::MyEvent::ClearAll();
+        game::ResetLevelState();
         engine::SceneManager::LoadScene(sceneName);
         engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
     }

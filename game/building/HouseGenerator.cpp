@@ -10,12 +10,14 @@
 #include "game/building/HouseController.h"
 #include "game/building/Inventory.h"
 #include "game/building/ObjectID.h"
+#include "game/building/SaveNotice.h"
 #include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +28,12 @@ namespace game {
 namespace {
 
 constexpr std::string_view UnreadableSaveLine =
-    "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them";
+    "HouseGenerator: the saved parts of '{0}' cannot be read ({1}); the level starts without them and the file is "
+    "kept as it is";
+constexpr std::string_view LeftOutPartsLine =
+    "HouseGenerator: the saved parts of '{0}' are read without [{1}]: they name no part of the building or repeat";
+constexpr std::string_view SaveFailedLine =
+    "HouseGenerator: the placed parts of '{0}' could not be saved ({1}); they are kept for the next save";
 constexpr int QuarterTurns = 4;
 constexpr int QuarterTurnDegrees = 90;
 // Facings drawn by InitID, by draw.
@@ -56,6 +63,25 @@ void HideParts(engine::Node& n, bool parentIsAssembly) {
 }
 
 LevelManager* CurrentLevelManager() { return engine::SceneManager::FindAny<LevelManager>(); }
+
+/// The list without identifiers outside `known` and without repeats, in its order; what is dropped
+/// goes to `leftOut`. Before the model has been walked nothing is known, and only repeats go.
+std::vector<int32_t> KnownOnce(const std::vector<int32_t>& list, const std::unordered_set<int32_t>& known,
+                               std::vector<int32_t>& leftOut) {
+    std::vector<int32_t> kept;
+    std::unordered_set<int32_t> seen;
+    for (int32_t id : list) {
+        if ((known.empty() || known.count(id) > 0) && seen.insert(id).second)
+            kept.push_back(id);
+        else
+            leftOut.push_back(id);
+    }
+    return kept;
+}
+
+bool Holds(const std::vector<int32_t>& list, int32_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 }  // namespace
 
@@ -90,6 +116,7 @@ void HouseGenerator::OnStart() {
     parts = record ? record->parts : std::vector<HousePart>{};
     random = engine::Random(engine::StableHash(seed));
     CreateTabsAndThumbnails();
+    LeaveOutUnknownParts();
     SplitHouse();
     if (parts.size() > 1) node().SetActive(false);
     InitObjectID();
@@ -98,16 +125,42 @@ void HouseGenerator::OnStart() {
 }
 
 void HouseGenerator::LoadPlacedParts() {
+    loadedAtStart.reset();
+    onDisk.reset();
     try {
-        objectUnlocked = SaveSystem::Load<std::vector<int32_t>>(HouseGeneratorSaveKey::PlacedParts(path));
+        loadedAtStart = SaveSystem::Load<std::vector<int32_t>>(HouseGeneratorSaveKey::PlacedParts(path));
+        onDisk = loadedAtStart.value_or(std::vector<int32_t>{});
     } catch (const std::exception& failure) {
-        engine::Log::Error(fmt::format(UnreadableSaveLine, path, failure.what()));
-        objectUnlocked.reset();
+        engine::Log::Error(fmt::format(UnreadableSaveLine, HouseGeneratorSaveKey::PlacedParts(path), failure.what()));
     }
-    // Progress is not restored before the first tutorial is finished.
+    objectUnlocked = loadedAtStart;
+    // Progress is not restored before the first tutorial is finished; it stays in the file.
     if (!engine::Prefs::HasKey(TutorialPrefKey::FirstTutorial)) objectUnlocked.emplace();
     placedAtStart.clear();
     if (objectUnlocked) placedAtStart.insert(objectUnlocked->begin(), objectUnlocked->end());
+}
+
+void HouseGenerator::LeaveOutUnknownParts() {
+    knownParts.clear();
+    for (const engine::Handle<ObjectID>& id : ids)
+        if (const ObjectID* identity = id.Get()) knownParts.insert(identity->iD);
+    std::vector<int32_t> leftOut;
+    if (onDisk) onDisk = KnownOnce(*onDisk, knownParts, leftOut);
+    if (!leftOut.empty())
+        engine::Log::Warning(
+            fmt::format(LeftOutPartsLine, HouseGeneratorSaveKey::PlacedParts(path), fmt::join(leftOut, ",")));
+    std::vector<int32_t> alreadyLogged;
+    if (objectUnlocked) objectUnlocked = KnownOnce(*objectUnlocked, knownParts, alreadyLogged);
+}
+
+std::vector<int32_t> HouseGenerator::ReadSavedParts(bool logLeftOut) const {
+    const std::string key = HouseGeneratorSaveKey::PlacedParts(path);
+    std::vector<int32_t> leftOut;
+    std::vector<int32_t> kept =
+        KnownOnce(SaveSystem::Load<std::vector<int32_t>>(key).value_or(std::vector<int32_t>{}), knownParts, leftOut);
+    if (logLeftOut && !leftOut.empty())
+        engine::Log::Warning(fmt::format(LeftOutPartsLine, key, fmt::join(leftOut, ",")));
+    return kept;
 }
 
 void HouseGenerator::CreateTabsAndThumbnails() {
@@ -172,21 +225,57 @@ void HouseGenerator::InitObjectID() {
 
 void HouseGenerator::SaveId(int id) {
     if (!objectUnlocked) objectUnlocked.emplace();
-    objectUnlocked->push_back(id);
-    SaveSystem::Save(HouseGeneratorSaveKey::PlacedParts(path), *objectUnlocked);
+    if (!Holds(*objectUnlocked, id)) objectUnlocked->push_back(id);
+    WritePlacedParts();
 }
+
+void HouseGenerator::WritePlacedParts() {
+    const std::string key = HouseGeneratorSaveKey::PlacedParts(path);
+    try {
+        // A file that could not be read is never written over: only a read that succeeds now lets
+        // this save go ahead.
+        if (!onDisk) onDisk = ReadSavedParts(/*logLeftOut*/ true);
+        std::vector<int32_t> list = *onDisk;
+        for (int32_t id : *objectUnlocked)
+            if (!Holds(list, id)) list.push_back(id);
+        SaveSystem::Save(key, list);
+        onDisk = std::move(list);
+        saveFailing = false;
+    } catch (const std::exception& failure) {
+        engine::Log::Error(fmt::format(SaveFailedLine, key, failure.what()));
+        ReportSaveFailure();
+    }
+}
+
+void HouseGenerator::ReportSaveFailure() {
+    if (saveFailing) return;
+    saveFailing = true;
+    if (SaveNotice* notice = engine::SceneManager::FindAny<SaveNotice>()) notice->Show();
+}
+
+std::vector<int32_t> HouseGenerator::SavedParts() const { return onDisk.value_or(std::vector<int32_t>{}); }
 
 void HouseGenerator::SaveName(const std::string& n) {
     const LevelManager* level = CurrentLevelManager();
     if (level == nullptr || level->type != LevelType::BigMap) return;
     const std::string key = HouseGeneratorSaveKey::BigMapPieces(path);
-    std::vector<std::string> names =
-        SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
-    names.push_back(n);
-    SaveSystem::Save(key, names);
+    try {
+        std::vector<std::string> names =
+            SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
+        names.push_back(n);
+        SaveSystem::Save(key, names);
+    } catch (const std::exception& failure) {
+        engine::Log::Error(fmt::format(SaveFailedLine, key, failure.what()));
+        ReportSaveFailure();
+    }
 }
 
-void HouseGenerator::DeleteFileSave() { SaveSystem::DeletePath(HouseGeneratorSaveKey::PlacedParts(path)); }
+void HouseGenerator::DeleteFileSave() {
+    SaveSystem::DeletePath(HouseGeneratorSaveKey::PlacedParts(path));
+    // A part still in flight when the level restarts must not bring the forgotten ones back.
+    onDisk.emplace();
+    objectUnlocked.reset();
+}
 
 void HouseGenerator::InitChallenge() {
     const LevelManager* level = CurrentLevelManager();

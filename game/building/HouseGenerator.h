@@ -39,12 +39,20 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    /// Appends the placed part's identifier to the saved list and saves the whole list.
+    /// Adds the placed part's identifier to objectUnlocked and saves the whole list. The list
+    /// written holds every identifier the save file held as well, so a save never shortens it (a
+    /// visit that did not restore the saved parts adds to them). A save that fails, or a save file
+    /// that cannot be read (it is then left as it is), keeps the placement in memory for the next
+    /// save, and the level's save notice is shown once per run of failures.
     void SaveId(int id);
     /// Big-map levels only: appends the placed part's node name to the "_big_map" list.
     void SaveName(const std::string& n);
-    /// Deletes the saved list; the restart button calls it before the level reloads.
+    /// Deletes the saved list; the restart button calls it before the level reloads. It is the one
+    /// way the list gets shorter.
     void DeleteFileSave();
+    /// The identifiers the save file holds, as last read or written by this level without the
+    /// unknown and repeated ones; empty when there is no list or it cannot be read.
+    std::vector<int32_t> SavedParts() const;
     /// Challenge levels do not carry placed parts over.
     void InitChallenge();
     void TimeOut() override;
@@ -76,6 +84,12 @@ public:
 
 private:
     void LoadPlacedParts();
+    /// Drops identifiers that match no part, and repeats, from the lists read at start.
+    void LeaveOutUnknownParts();
+    /// The stored list without unknown and repeated identifiers (logged); throws when unreadable.
+    std::vector<int32_t> ReadSavedParts(bool logLeftOut) const;
+    void WritePlacedParts();
+    void ReportSaveFailure();
     void CreateTabsAndThumbnails();
     void ShowPreview();
     void Generator(engine::Node& target, float size);
@@ -85,8 +99,13 @@ private:
     void ResetRotation();
     bool IsPlaced(int32_t id) const;
 
-    bool preview = false;                       // a menu background: nothing of the puzzle runs
-    std::unordered_set<int32_t> placedAtStart;  // objectUnlocked as loaded, for quick look-ups
+    bool preview = false;                               // a menu background: nothing of the puzzle runs
+    std::unordered_set<int32_t> placedAtStart;          // objectUnlocked as loaded, for quick look-ups
+    std::unordered_set<int32_t> knownParts;             // the identifier of every part of the building
+    std::optional<std::vector<int32_t>> loadedAtStart;  // the save file's list as read at start
+    // What the save file holds (empty: no file); nullopt while it cannot be read.
+    std::optional<std::vector<int32_t>> onDisk;
+    bool saveFailing = false;  // the last save failed; the notice was shown for this run of failures
 };
 
 }  // namespace game

@@ -25,8 +25,8 @@
 #include "game/core/MyEvent.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -157,7 +157,8 @@ float MoveObject::FitInCard(const engine::Node& copy) const {
         const engine::Bounds& bounds = mesh->bounds();
         const engine::Mat4 toCard = toThumbnail * renderer->node().worldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const engine::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                    (corner & 4) ? 1.0f : -1.0f);
             const engine::Vec2 p(toCard * engine::Vec4(bounds.center + sign * bounds.extents(), 1.0f));
             low = glm::min(low, p);
             high = glm::max(high, p);
@@ -276,27 +277,11 @@ bool MoveObject::FacingMatches(const engine::Node& spot) const {
     return identity->oppositeDirection && glm::dot(sum, sum) < FacingTolerance;
 }
 
-bool MoveObject::HoverCounts(const ObjectID& spot) const {
-    const ObjectID& identity = *objectId;
-    if (identity.allDirection) return spot.iD == identity.iD;
-    if (spot.iD == identity.iD && FacingMatches(spot.node())) return true;
-    const Direction facing = CurrentFacing();
-    return std::any_of(identity.customDir.begin(), identity.customDir.end(), [&](const AnotherDirection& entry) {
-        return entry.iD == spot.iD && entry.direction == facing;
-    });
-}
-
 void MoveObject::Hover() {
     if (!objectId) return;
-    bool counts = false;
-    for (const engine::RaycastHit& hit : CastFromCopy()) {
-        const ObjectID* spot = hit.node ? hit.node->GetComponent<ObjectID>() : nullptr;
-        if (spot != nullptr && HoverCounts(*spot)) {
-            counts = true;
-            break;
-        }
-    }
-    if (counts) {
+    // The glow promises a placement, so it follows the drop's own rule.
+    bool withDefaultEase = false;
+    if (AcceptingSpot(CastFromCopy(), withDefaultEase) != nullptr) {
         if (!isLinearing) LinearColor(false);
     } else if (isLinearing) {
         StopLinear();
@@ -319,10 +304,9 @@ ObjectID* MoveObject::AcceptingSpot(const std::vector<engine::RaycastHit>& hits,
             if (spot->iD == identity.iD) return spot;
             continue;
         }
-        const bool elsewhere = std::any_of(identity.customDir.begin(), identity.customDir.end(),
-                                           [&](const AnotherDirection& entry) {
-                                               return entry.iD == spot->iD && entry.direction == facing;
-                                           });
+        const bool elsewhere = std::any_of(
+            identity.customDir.begin(), identity.customDir.end(),
+            [&](const AnotherDirection& entry) { return entry.iD == spot->iD && entry.direction == facing; });
         if (elsewhere) return spot;
     }
     return nullptr;
@@ -375,14 +359,11 @@ void MoveObject::Place(ObjectID& spot, bool withDefaultEase) {
 }
 
 void MoveObject::Arrive(engine::Handle<ObjectID> spotHandle) {
-    ObjectID* spot = spotHandle.Get();
-    if (spot == nullptr) return;
-    spot->Open();
-    MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
-    SaveAndFinish(*spot);
+    if (ObjectID* spot = spotHandle.Get()) Settle(*spot);
 }
 
-void MoveObject::SaveAndFinish(ObjectID& spot) {
+void MoveObject::Settle(ObjectID& spot) {
+    spot.Open();
     if (HouseGenerator* generator = HouseGenerator::Instance()) {
         generator->SaveId(spot.iD);
         generator->SaveName(spot.node().name);
@@ -395,6 +376,8 @@ void MoveObject::SaveAndFinish(ObjectID& spot) {
             engine::Log::Error(failure.what());
         }
     }
+    // Saved before anyone hears of it: the tab check that follows may complete the building.
+    MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
 }
 
 // --- Glow ---
@@ -447,7 +430,8 @@ void MoveObject::LinearColor(bool loop) {
 void MoveObject::StopLinear() {
     if (!render) return;
     engine::Tweens::KillById(LinearColorTag);
-    for (engine::Renderer* renderer : GlowRenderers()) AnimateEmission(*renderer, GlowOff, {.duration = GlowOffSeconds});
+    for (engine::Renderer* renderer : GlowRenderers())
+        AnimateEmission(*renderer, GlowOff, {.duration = GlowOffSeconds});
     isLinearing = false;
 }
 
@@ -456,14 +440,13 @@ void MoveObject::StopLinear() {
 void MoveObject::SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then) {
     sizeTween.Kill();
     engine::Handle<engine::RectTransform> rect(&engine::RectTransform::Of(node()));
-    sizeTween = engine::Tweens::To<engine::Vec2>([rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
-                                                 [rect](const engine::Vec2& value) {
-                                                     if (rect) rect->SetSizeDelta(value);
-                                                 },
-                                                 size,
-                                                 {.duration = seconds,
-                                                  .target = engine::Handle<engine::Object>(rect.Get()),
-                                                  .onComplete = std::move(then)});
+    sizeTween = engine::Tweens::To<engine::Vec2>(
+        [rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
+        [rect](const engine::Vec2& value) {
+            if (rect) rect->SetSizeDelta(value);
+        },
+        size,
+        {.duration = seconds, .target = engine::Handle<engine::Object>(rect.Get()), .onComplete = std::move(then)});
 }
 
 void MoveObject::MaximumSize(bool quick) {
@@ -530,7 +513,8 @@ void MoveObject::AutoPut(std::function<void()> callback) {
     if (Inventory* tray = Inventory::Instance()) tray->ScrollToObject(node());
     if (HouseGenerator* generator = HouseGenerator::Instance()) {
         auto& ids = generator->ids;
-        const auto it = std::find_if(ids.begin(), ids.end(), [h](const engine::Handle<ObjectID>& e) { return e.Get() == h; });
+        const auto it =
+            std::find_if(ids.begin(), ids.end(), [h](const engine::Handle<ObjectID>& e) { return e.Get() == h; });
         if (it != ids.end()) ids.erase(it);
     }
 }
@@ -552,19 +536,18 @@ void MoveObject::OnPut(ObjectID& hit, std::function<void()> callback) {
             if (material) material->SetRenderQueue(FlyingRenderQueue);
     }
     engine::Handle<ObjectID> spot(&hit);
-    engine::Tweens::Jump(copy, hit.node().position(), JumpHeight, 1,
-                         {.duration = JumpSeconds,
-                          .onComplete = [self = engine::Handle<MoveObject>(this), spot, callback] {
-                              MoveObject* thumbnail = self.Get();
-                              ObjectID* landed = spot.Get();
-                              if (thumbnail == nullptr || landed == nullptr) return;
-                              landed->Open();
-                              if (auto* box = landed->node().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-                              thumbnail->SaveAndFinish(*landed);
-                              thumbnail->node().SetActive(false);
-                              MyEvent::OnEvent(MyEventType::OnPutObjectComplete);
-                              if (callback) callback();
-                          }});
+    engine::Tweens::Jump(
+        copy, hit.node().position(), JumpHeight, 1,
+        {.duration = JumpSeconds, .onComplete = [self = engine::Handle<MoveObject>(this), spot, callback] {
+             MoveObject* thumbnail = self.Get();
+             ObjectID* landed = spot.Get();
+             if (thumbnail == nullptr || landed == nullptr) return;
+             if (auto* box = landed->node().GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+             // The thumbnail is gone before the tray counts the placement.
+             thumbnail->node().SetActive(false);
+             thumbnail->Settle(*landed);
+             if (callback) callback();
+         }});
     SetThumbnailSize({0.0f, 0.0f}, JumpSeconds, {});
 }
 

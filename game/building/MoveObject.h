@@ -33,16 +33,16 @@ public:
     static constexpr std::string_view ZoomModelTag = "ZoomModel";
     static constexpr std::string_view LinearColorTag = "LinearColor";
     static constexpr float DragThresholdPixels = 50.0f;
-    static constexpr float RestDepth = -500.0f;        // the copy's local z inside the thumbnail
+    static constexpr float RestDepth = -500.0f;  // the copy's local z inside the thumbnail
     static constexpr float RayLength = 100.0f;
-    static constexpr float FacingTolerance = 1e-10f;   // squared length of the right-axis difference
+    static constexpr float FacingTolerance = 1e-10f;  // squared length of the right-axis difference
     static constexpr float FlightSeconds = 0.25f;
     static constexpr float ThumbnailSeconds = 0.5f;
     static constexpr float ModelSeconds = 0.25f;
     static constexpr float GlowSeconds = 0.5f;
     static constexpr float GlowOffSeconds = 0.1f;
-    static constexpr float DepthAboveFinger = 5.0f;     // along the camera's forward axis
-    static constexpr float LiftAboveFinger = 3.0f;      // along the camera's up axis, times sizeOverScale
+    static constexpr float DepthAboveFinger = 5.0f;  // along the camera's forward axis
+    static constexpr float LiftAboveFinger = 3.0f;   // along the camera's up axis, times sizeOverScale
     static constexpr float MinimumWidth = 200.0f;
     static constexpr float WidthPerModelUnit = 1.5f;
     static constexpr float LockOverlayHeight = 450.0f;
@@ -116,22 +116,23 @@ private:
     void FollowPointer();
     void Hover();
     void Drop();
-    /// The spot that takes the copy among the hits, or nullptr.
+    /// The spot that takes the copy among the hits, or nullptr. The hover glows exactly when the
+    /// drop would place.
     ObjectID* AcceptingSpot(const std::vector<engine::RaycastHit>& hits, bool& withDefaultEase) const;
     bool FacingMatches(const engine::Node& spot) const;
-    bool HoverCounts(const ObjectID& spot) const;
     void Place(ObjectID& spot, bool withDefaultEase);
     void Arrive(engine::Handle<ObjectID> spot);
-    /// Saves the placement, hides the copy and plays the build effect at the spot.
-    void SaveAndFinish(ObjectID& spot);
+    /// The one placement step of every path, drop and hint alike: the spot opens, the placement is
+    /// saved, the copy goes and the build effect plays, then OnPutObjectComplete is raised.
+    void Settle(ObjectID& spot);
     std::vector<engine::RaycastHit> CastFromCopy() const;
     void SetScrolling(bool on) const;
     void SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then);
     std::vector<engine::Renderer*> GlowRenderers() const;
 
-    bool scrolling = false;    // the press was classified as a sideways scroll of the tray
-    engine::Tween sizeTween;   // the thumbnail's running resize
-    float fittedScale = 0;     // the copy's scale in its card when fitted to it (see FitInCard)
+    bool scrolling = false;   // the press was classified as a sideways scroll of the tray
+    engine::Tween sizeTween;  // the thumbnail's running resize
+    float fittedScale = 0;    // the copy's scale in its card when fitted to it (see FitInCard)
 };
 
 }  // namespace game

@@ -52,11 +52,12 @@ void ObjectID::CheckUnlock(bool isUnlock) {
 }
 
 void ObjectID::Check() {
-    if (!need2Unlock) return;
-    const bool met = std::all_of(need2Unlock->begin(), need2Unlock->end(), [](const engine::Handle<ObjectID>& p) {
-        const ObjectID* prerequisite = p.Get();
-        return prerequisite == nullptr || prerequisite->unlock;
-    });
+    // A part that no other part lists has no prerequisites: it is hintable from its first check.
+    const bool met =
+        !need2Unlock || std::all_of(need2Unlock->begin(), need2Unlock->end(), [](const engine::Handle<ObjectID>& p) {
+            const ObjectID* prerequisite = p.Get();
+            return prerequisite == nullptr || prerequisite->unlock;
+        });
     if (!met) return;
     canShowTip = true;
     SetOwnHitBox(true);

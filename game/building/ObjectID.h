@@ -49,7 +49,8 @@ public:
     void Init();
     /// Opens the part when isUnlock (it was placed on an earlier visit), then Check().
     void CheckUnlock(bool isUnlock);
-    /// Once every prerequisite is placed the part becomes hintable and its hit box is switched on.
+    /// Once every prerequisite is placed (at once for a part without any) the part becomes hintable
+    /// and its hit box is switched on.
     void Check();
     /// The part becomes placed: placeholders hidden, renderers on, its targets re-checked.
     void Open();
@@ -80,7 +81,7 @@ public:
 
     // Play state
     engine::Handle<engine::Renderer> renderer;
-    std::optional<std::vector<engine::Handle<ObjectID>>> need2Unlock;  // absent until a part lists this one
+    std::optional<std::vector<engine::Handle<ObjectID>>> need2Unlock;  // absent: no part lists this one
     bool unlock = false;
     bool canShowTip = false;
     std::shared_ptr<engine::Material> fadeMaterial;

@@ -4,10 +4,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
-#include "game/building/MoveObject.h"
-#include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
 #include "game/levels/LevelKeys.h"
+#include "game/levels/SharedState.h"
 #include "game/services/AnalyticsMgr.h"
 
 #include <fmt/format.h>
@@ -52,9 +51,8 @@ void LevelManager::OnCreate() {
 
 void LevelManager::OpenScene(const World& target, bool opened) {
     isPreview = false;
-    MyEvent::ClearAll();
     // A press that was being handled when the last level closed must not block the new tray.
-    MoveObject::ResetShared();
+    ResetLevelState();
     world = target;
     Init(world.levelType);
     const std::string firstTime = LevelManagerPrefKey::FirstTime(world.iD);

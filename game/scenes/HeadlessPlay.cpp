@@ -136,7 +136,9 @@ void ScrollIntoView(int partId, int turnsDone, int scrollsDone, MoveObject& thum
     script.MoveTo(0, middle + engine::Vec2(shift, 0), ScrollFrames);
     script.Release(0);
     script.WaitFrames(SettleFrames);
-    script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone, scrollsDone + 1, s); });
+    script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
+        DragStep(partId, turnsDone, scrollsDone + 1, s);
+    });
 }
 
 void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput& script) {
@@ -151,13 +153,17 @@ void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput&
         const Inventory* tray = FindTray();
         AddTap(script, CentreOnScreen(tray->_toggles[static_cast<std::size_t>(tab - 1)]->node()));
         script.WaitFrames(2);
-        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone, scrollsDone, s); });
+        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
+            DragStep(partId, turnsDone, scrollsDone, s);
+        });
         return;
     }
     const int turns = TurnsNeeded(*thumbnail, *spot);
     if (turns != 0 && turnsDone < MaxTurns) {
         AddSwipe(script, turns > 0);
-        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) { DragStep(partId, turnsDone + 1, scrollsDone, s); });
+        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
+            DragStep(partId, turnsDone + 1, scrollsDone, s);
+        });
         return;
     }
     const engine::Vec2 from = CentreOnScreen(thumbnail->node());
@@ -200,7 +206,8 @@ PlayState ReadPlayState() {
     if (const HouseGenerator* generator = FindGenerator()) {
         for (const engine::Handle<ObjectID>& identity : generator->ids)
             if (identity) state.ids.push_back(identity->iD);
-        if (generator->objectUnlocked) state.placed.assign(generator->objectUnlocked->begin(), generator->objectUnlocked->end());
+        const std::vector<int32_t> saved = generator->SavedParts();
+        state.placed.assign(saved.begin(), saved.end());
     }
     if (const Inventory* tray = FindTray()) {
         if (tray->amount) state.counter = tray->amount->text;

@@ -14,7 +14,7 @@ namespace game {
 /// What a player or the save file can see of the level being played.
 struct PlayState {
     std::vector<int> ids;     // every part identifier, in discovery order
-    std::vector<int> placed;  // identifiers placed so far, as saved
+    std::vector<int> placed;  // identifiers the save file holds, as the last save that succeeded wrote them
     std::string counter;      // the tray counter's text
     int tab = 0;              // selected tab, 1-based; 0 without a tray
     int facing = 0;           // the current turning control's facing, degrees

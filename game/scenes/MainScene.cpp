@@ -24,8 +24,9 @@
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/PartUI.h"
-#include "game/core/MyEvent.h"
+#include "game/building/SaveNotice.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SharedState.h"
 #include "game/levels/UIManager.h"
 #include "game/levels/UITranslate.h"
 #include "game/services/AnalyticsMgr.h"
@@ -193,7 +194,7 @@ void Restart() {
         levels->ReloadLevel();
     } else {
         // A building opened without a world: load its scene and the interface again.
-        MyEvent::ClearAll();
+        ResetLevelState();
         const std::string building = engine::SceneManager::GetActiveScene().name;
         engine::SceneManager::LoadScene(building);
         engine::SceneManager::LoadScene(std::string(MainScene::Name), engine::LoadMode::Additive);
@@ -343,6 +344,13 @@ void MainScene::Build(engine::Scene& scene) {
     Rect(oldNode, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
     engine::Text& timeOld = Label(oldNode, "", 44, engine::TextAlignment::MiddleCenter);
     timeOld.color = InkColour;
+
+    // --- The notice of a placement that could not be saved, hidden until then ---
+    engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");
+    Rect(noticeNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 240}, {900, 80});
+    engine::Text& noticeText = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
+    noticeText.color = InkColour;
+    noticeNode.AddComponent<SaveNotice>().label = &noticeText;
 
     // --- The screen cover, above everything ---
     engine::Node& coverNode = canvasNode.CreateChild("Cover");

@@ -105,8 +105,7 @@ public:
     bool FacingMatchesNow(int id) {
         const game::MoveObject* thumbnail = Thumbnail(id);
         for (const auto& identity : game::HouseGenerator::Instance()->ids)
-            if (identity->iD == id)
-                return glm::distance(thumbnail->target->right(), identity->node().right()) < 1e-4f;
+            if (identity->iD == id) return glm::distance(thumbnail->target->right(), identity->node().right()) < 1e-4f;
         return false;
     }
     std::vector<int> Ids() const { return game::ReadPlayState().ids; }
@@ -141,7 +140,8 @@ TEST(BuildingScenarioTest, WrongFacingOrAnotherSpotSendsThePartBack) {
     const std::vector<int> ids = level.Ids();
     int misfacing = -1;
     for (int id : ids)
-        if (misfacing == -1 && level.Open(id) && !level.FacingMatchesNow(id) && !level.Thumbnail(id)->objectId->allDirection)
+        if (misfacing == -1 && level.Open(id) && !level.FacingMatchesNow(id) &&
+            !level.Thumbnail(id)->objectId->allDirection)
             misfacing = id;
     ASSERT_NE(misfacing, -1) << "some part must need a turn";
     const int other = misfacing == ids.front() ? ids[1] : ids.front();
@@ -210,6 +210,20 @@ TEST(BuildingScenarioTest, SecondVisitRestoresPlacedPartsAndDrawsTheSameFacings)
         if (identity->iD >= 101 && identity->iD <= 104) {
             EXPECT_TRUE(identity->unlock) << identity->iD;
         }
+}
+
+TEST(BuildingScenarioTest, AVisitThatCannotRestoreTheTownhouseAddsToItsSavedParts) {
+    BuildingScenario first("townhouse");
+    first.PlayParts({101, 102});
+    EXPECT_THAT(first.Saved(), ElementsAreArray({101, 102}));
+
+    // The first tutorial's key reads as missing (as with an unreadable preference store).
+    engine::Prefs::DeleteKey(game::TutorialPrefKey::FirstTutorial);
+    first.Visit();
+    EXPECT_NE(first.Thumbnail(101), nullptr) << "nothing restored";
+    first.PlayParts({103});
+    EXPECT_THAT(first.Saved(), ElementsAreArray({101, 102, 103}));
+    EXPECT_THAT(game::ReadPlayState().placed, ElementsAreArray({101, 102, 103}));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ play() {  # world, then the part identifiers to drag
 visit() { "$velmora" --headless --data-dir "$work/data" --world "$1" --print-state 2>/dev/null; }
 
 play cottage 1 2 >/dev/null
-[ "$(field "$(visit cottage)" placed)" = "[]" ] || fail "progress came back before the tutorial was finished"
+state="$(visit cottage)"
+[ "$(field "$state" counter)" = '"0/10"' ] || fail "progress came back before the tutorial was finished: $state"
+[ "$(field "$state" placed)" = "[1, 2]" ] || fail "the ignored progress is no longer saved: $state"
 
 ids="$(python3 -c 'import json,sys; print(" ".join(map(str, json.loads(sys.argv[1])["ids"])))' "$(visit tutorial)")"
 [ -n "$ids" ] || fail "the tutorial world has no parts"

@@ -127,7 +127,9 @@ TEST(LevelFlowScenarioTest, FinishingTheTutorialWorldBringsLaterProgressBack) {
     flow.Visit("cottage");
     flow.PlayParts({1, 2});
     flow.Visit("cottage");
-    EXPECT_THAT(game::ReadPlayState().placed, testing::IsEmpty()) << "before the tutorial, progress is ignored";
+    const game::PlayState before = game::ReadPlayState();
+    EXPECT_EQ(before.counter, fmt::format("0/{}", before.ids.size())) << "before the tutorial, progress is ignored";
+    EXPECT_THAT(before.placed, ElementsAre(1, 2)) << "but it stays saved";
     EXPECT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "another world finishes nothing";
 
     flow.Visit(std::string(game::TutorialWorldId));

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "game/building/BuildingKeys.h"
+#include "game/building/SaveNotice.h"
 #include "game/economy/SaveSystem.h"
 #include "tests/game/building/BuildingLevel.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -117,17 +119,26 @@ TEST(HouseGeneratorTest, SavedPartsComeBackOnlyOnceTheFirstTutorialIsDone) {
     }
 }
 
-TEST(HouseGeneratorTest, AnUnreadableSavedListStartsTheLevelWithoutProgress) {
+TEST(HouseGeneratorTest, AnUnreadableSavedListStartsTheLevelWithoutProgressAndIsKept) {
     BuildingLevel world;
     world.FinishTutorial();
-    std::ofstream(game::SaveSystem::PathOf("test_world"), std::ios::binary) << "not a saved list";
-    world.Open(Model({Section("Main", {BoxPart(1), BoxPart(2)})}));
+    const std::string unreadable = "not a saved list";
+    std::ofstream(game::SaveSystem::PathOf("test_world"), std::ios::binary) << unreadable;
+    world.Open(Model({Section("Main", {BoxPart(1, Direction::N), BoxPart(2, Direction::N)})}));
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "the saved parts of 'test_world' cannot be read"));
     EXPECT_TRUE(world.Thumbnail(1));
     EXPECT_TRUE(world.Thumbnail(2));
     EXPECT_EQ(world.tray().amount->text, "0/2");
-    world.generator().SaveId(2);
-    EXPECT_THAT(*game::SaveSystem::Load<std::vector<int32_t>>("test_world"), ElementsAre(2));
+
+    // Whatever the file holds may be the player's progress: a placement does not write over it.
+    world.Play("drag-part 2\n");
+    EXPECT_EQ(world.Thumbnail(2), nullptr) << "the placement itself goes ahead";
+    std::ifstream file(game::SaveSystem::PathOf("test_world"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), unreadable);
+    EXPECT_TRUE(game::ReadPlayState().placed.empty()) << "nothing of it is saved";
+    const auto* notice = engine::SceneManager::FindAny<game::SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
 }
 
 TEST(HouseGeneratorTest, AMenuPreviewShowsTheFinishedBuildingOnly) {

@@ -3,6 +3,7 @@
 #include "engine/storage/DateTime.h"
 #include "engine/storage/TimeSpan.h"
 #include "game/building/BuildingKeys.h"
+#include "game/core/MyEvent.h"
 #include "tests/game/building/TrayLevel.h"
 
 #include <gtest/gtest.h>

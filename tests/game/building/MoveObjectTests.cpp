@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
 #include "tests/game/building/TrayLevel.h"
 
@@ -176,6 +177,88 @@ TEST(MoveObjectTest, AFullSizePartRestsFittedInItsCardAndIsLiftedOutAtItsOwnSize
         << "over the building the copy has the part's own size";
     world.Touch().Release(0);
     world.Step(3);
+}
+
+TEST(MoveObjectTest, TheGlowOverASpotPromisesExactlyWhatTheDropDoes) {
+    struct Row {
+        const char* name;
+        std::vector<game::AnotherDirection> customDir;
+        int spot;        // the spot the copy is held over, then dropped on
+        int swipesLeft;  // quarter turns from N, each +90
+        bool placed;
+    };
+    const Row rows[] = {
+        {"own spot at its facing", {}, 1, 0, true},
+        {"own spot a quarter off", {}, 1, 1, false},
+        {"another spot whose entry names the facing, while the facings match",
+         {{.iD = 2, .direction = Direction::N}},
+         2,
+         0,
+         false},
+        {"another spot whose entry names the facing, the facings apart",
+         {{.iD = 2, .direction = Direction::W}},
+         2,
+         1,
+         true},
+        {"another spot at a facing no entry names", {{.iD = 2, .direction = Direction::W}}, 2, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TrayLevel world;
+        world.Open(OneSection(
+            {{.id = 1, .direction = Direction::N, .customDir = r.customDir}, {.id = 2, .direction = Direction::N}}));
+        for (int i = 0; i < r.swipesLeft; ++i) world.Play("swipe left\nframes 40\n");
+        game::MoveObject& thumbnail = *world.Thumbnail(1);
+        const engine::Vec2 from = *game::ThumbnailPoint(1);
+        world.Touch().Press(0, from).MoveTo(0, from + engine::Vec2(0, 80), 3).MoveTo(0, world.Spot(r.spot), 10);
+        world.Step(16);
+        EXPECT_EQ(thumbnail.isLinearing, r.placed) << "held over the spot";
+        world.Touch().Release(0);
+        world.StepSeconds(0.9);
+        EXPECT_EQ(thumbnail.wasPut, r.placed) << "dropped there";
+        EXPECT_EQ(Saved(world), r.placed ? std::vector<int>{r.spot} : std::vector<int>{});
+    }
+}
+
+TEST(MoveObjectTest, APartNoOtherPartRequiresCanBeHintedFromTheStart) {
+    TrayLevel world;
+    // 1 keeps 2 locked; nothing keeps 1 or 3 locked.
+    world.Open(OneSection({{.id = 1, .targets = {2}}, {.id = 2}, {.id = 3, .direction = Direction::W}}));
+    EXPECT_TRUE(world.Thumbnail(1)->CanAutoPut());
+    EXPECT_TRUE(world.Thumbnail(3)->CanAutoPut());
+    EXPECT_FALSE(world.Thumbnail(2)->CanAutoPut()) << "2 waits for 1";
+
+    world.Thumbnail(3)->AutoPut({});  // what the hint's auto-placement does: turns the building, then places
+    world.StepSeconds(2.0);
+    EXPECT_TRUE(world.Thumbnail(3)->wasPut);
+    EXPECT_THAT(Saved(world), ElementsAre(3));
+
+    world.Play("drag-part 1\n");
+    EXPECT_TRUE(world.Thumbnail(2)->CanAutoPut()) << "its prerequisite is placed";
+    EXPECT_THAT(Saved(world), ElementsAre(3, 1));
+}
+
+TEST(MoveObjectTest, EveryPlacementIsSavedBeforeTheTrayHearsOfIt) {
+    for (const bool byHint : {false, true}) {
+        SCOPED_TRACE(byHint ? "placed by the hint" : "dropped by the player");
+        TrayLevel world;
+        world.Open(OneSection({{.id = 1}, {.id = 2, .direction = Direction::W}}));
+        std::vector<std::vector<int>> savedAtPlacement;
+        std::vector<int> savedAtCompletion;
+        game::MyEvent::OnPutObjectComplete.Add(&world, [&] { savedAtPlacement.push_back(Saved(world)); });
+        game::MyEvent::OnCompleteAllPart.Add(&world, [&] { savedAtCompletion = Saved(world); });
+        for (int id : {1, 2, 99}) {
+            if (byHint) {
+                world.Thumbnail(id)->AutoPut({});
+                world.StepSeconds(2.0);
+            } else {
+                world.Play("drag-part " + std::to_string(id) + "\n");
+            }
+        }
+        EXPECT_THAT(savedAtPlacement, ElementsAre(ElementsAre(1), ElementsAre(1, 2), ElementsAre(1, 2, 99)));
+        EXPECT_THAT(savedAtCompletion, ElementsAre(1, 2, 99)) << "the save file holds every part at completion";
+        EXPECT_TRUE(world.tray().isComplete);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
 #include "game/levels/LevelKeys.h"
+#include "game/levels/SharedState.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MainScene.h"
 #include "tests/game/support/GameWorld.h"
@@ -61,8 +62,7 @@ public:
     }
     /// Loads the level again, as a second visit does.
     void Reopen() {
-        game::MyEvent::ClearAll();
-        game::MoveObject::ResetShared();
+        game::ResetLevelState();
         engine::SceneManager::LoadScene(std::string(LevelName));
         engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
         Step(2);

@@ -1,23 +1,16 @@
 #pragma once
-// GameWorld: the headless test engine plus the game's own shared state (the build-event bus and
-// the singleton instances), reset before and after each test.
+// GameWorld: the headless test engine plus the game's own shared state (the build-event bus, the
+// singleton instances and every other static of the game), reset before and after each test.
 
-#include "game/core/MyEvent.h"
-#include "game/core/SceneSingleton.h"
+#include "game/levels/SharedState.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
 
 class GameWorld : public TestWorld {
 public:
-    explicit GameWorld(TestWorldOptions options = {}) : TestWorld(std::move(options)) { ResetGameState(); }
-    ~GameWorld() { ResetGameState(); }
-
-private:
-    static void ResetGameState() {
-        game::MyEvent::Reset();
-        game::SceneSingletons::ResetAll();
-    }
+    explicit GameWorld(TestWorldOptions options = {}) : TestWorld(std::move(options)) { game::ResetSharedState(); }
+    ~GameWorld() { game::ResetSharedState(); }
 };
 
 }  // namespace testing_support

@@ -1,0 +1,24 @@
+#include "game/levels/SharedState.h"
+
+#include "game/building/HouseController.h"
+#include "game/building/MoveObject.h"
+#include "game/core/MyEvent.h"
+#include "game/core/SceneSingleton.h"
+#include "game/services/ReportEvent.h"
+
+namespace game {
+
+void ResetLevelState() {
+    MyEvent::ClearAll();
+    MoveObject::ResetShared();
+    HouseController::Lock = false;
+}
+
+void ResetSharedState() {
+    ResetLevelState();
+    MyEvent::Reset();
+    SceneSingletons::ResetAll();
+    ReportEvent::DebugLog = true;
+}
+
+}  // namespace game
