@@ -514,6 +514,14 @@ void InterfaceRenderer::AddImage(const engine::InterfaceDrawItem& item) {
     q.shadow = shape.shadow * scale;
     q.shadowDrop = shape.shadowDrop * scale;
     q.outline = shape.outline * scale;
+    // A shape smaller than its shadow (a card shrinking away) takes the shadow with it: a shadow of
+    // full width round a speck would leave a grey blot where the shape was.
+    if (const float shorter = std::min(q.half.x, q.half.y); q.shadow > shorter) {
+        const float k = shorter / q.shadow;
+        q.shadow *= k;
+        q.shadowDrop *= k;
+        q.shape.shadowAlpha *= k;
+    }
     const float pad = q.shadow > 0 ? q.shadow + q.shadowDrop : 1.0f;
     const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
     const float left = -q.half.x - pad, bottom = -q.half.y - pad, top = q.half.y + pad;
