@@ -370,8 +370,9 @@ bool MoveObject::HoverCounts(const ObjectID& spot) const {
     if (identity.allDirection) return spot.iD == identity.iD;
     if (spot.iD == identity.iD && FacingMatches(spot.node())) return true;
     const Direction facing = CurrentFacing();
-    return std::any_of(identity.customDir.begin(), identity.customDir.end(),
-                       [&](const AnotherDirection& entry) { return entry.iD == spot.iD && entry.direction == facing; });
+    return std::any_of(identity.customDir.begin(), identity.customDir.end(), [&](const AnotherDirection& entry) {
+        return entry.iD == spot.iD && entry.direction == facing;
+    });
 }
 
 void MoveObject::Hover() {
@@ -407,9 +408,10 @@ ObjectID* MoveObject::AcceptingSpot(const std::vector<engine::RaycastHit>& hits,
             if (spot->iD == identity.iD) return spot;
             continue;
         }
-        const bool elsewhere = std::any_of(
-            identity.customDir.begin(), identity.customDir.end(),
-            [&](const AnotherDirection& entry) { return entry.iD == spot->iD && entry.direction == facing; });
+        const bool elsewhere = std::any_of(identity.customDir.begin(), identity.customDir.end(),
+                                           [&](const AnotherDirection& entry) {
+                                               return entry.iD == spot->iD && entry.direction == facing;
+                                           });
         if (elsewhere) return spot;
     }
     return nullptr;
@@ -534,8 +536,7 @@ void MoveObject::LinearColor(bool loop) {
 void MoveObject::StopLinear() {
     if (!render) return;
     engine::Tweens::KillById(LinearColorTag);
-    for (engine::Renderer* renderer : GlowRenderers())
-        AnimateEmission(*renderer, GlowOff, {.duration = GlowOffSeconds});
+    for (engine::Renderer* renderer : GlowRenderers()) AnimateEmission(*renderer, GlowOff, {.duration = GlowOffSeconds});
     isLinearing = false;
 }
 
@@ -544,13 +545,14 @@ void MoveObject::StopLinear() {
 void MoveObject::SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then) {
     sizeTween.Kill();
     engine::Handle<engine::RectTransform> rect(&engine::RectTransform::Of(node()));
-    sizeTween = engine::Tweens::To<engine::Vec2>(
-        [rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
-        [rect](const engine::Vec2& value) {
-            if (rect) rect->SetSizeDelta(value);
-        },
-        size,
-        {.duration = seconds, .target = engine::Handle<engine::Object>(rect.Get()), .onComplete = std::move(then)});
+    sizeTween = engine::Tweens::To<engine::Vec2>([rect] { return rect ? rect->sizeDelta() : engine::Vec2(0.0f); },
+                                                 [rect](const engine::Vec2& value) {
+                                                     if (rect) rect->SetSizeDelta(value);
+                                                 },
+                                                 size,
+                                                 {.duration = seconds,
+                                                  .target = engine::Handle<engine::Object>(rect.Get()),
+                                                  .onComplete = std::move(then)});
 }
 
 void MoveObject::MaximumSize(bool quick) {
