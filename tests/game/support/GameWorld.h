@@ -1,9 +1,11 @@
 #pragma once
 // GameWorld: the headless test engine plus the game's own shared state (the build-event bus and
-// the singleton instances), reset before and after each test.
+// the singleton instances, the phrase library), reset before and after each test.
 
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
+#include "game/localization/Translation.h"
+#include "game/localization/TranslationTime.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -17,6 +19,8 @@ private:
     static void ResetGameState() {
         game::MyEvent::Reset();
         game::SceneSingletons::ResetAll();
+        game::Translation::Reset();
+        game::TranslationTime::ResetPatterns();
     }
 };
 
