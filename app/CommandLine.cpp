@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& text, T& value) {
 std::string Usage() {
     return "usage: velmora [--headless] [--data-dir DIR] [--frames N] [--fixed-dt SECONDS]\n"
            "       velmora --headless [--data-dir DIR] (--world ID | --building FILE) [--script FILE]\n"
-           "               [--print-state] [--pref KEY=INTEGER]... [--fixed-dt SECONDS]\n"
+           "               [--print-state] [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS]\n"
            "       velmora --check-building FILE\n"
            "  --headless        run without a window (the only mode so far)\n"
            "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
@@ -40,7 +40,9 @@ std::string Usage() {
            "  --script FILE     input script to play (docs/headless-play.md); without one the run ends once\n"
            "                    the level has started and run its first frames\n"
            "  --print-state     print the level's state as one JSON line at the end\n"
-           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n";
+           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
+           "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
+           "                    choice before the level opens, so later runs keep it\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -84,6 +86,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
                 return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
             out.prefs.emplace_back(text.substr(0, equals), number);
+        } else if (arg == "--language") {
+            if (!value(text) || text.empty()) return "--language needs a language name, such as English or Thai";
+            out.language = text;
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);
@@ -92,8 +97,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         }
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
-    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty();
-    if (levelOptions && !out.playsLevel()) return "--script, --print-state and --pref need --world or --building";
+    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty() || !out.language.empty();
+    if (levelOptions && !out.playsLevel())
+        return "--script, --print-state, --pref and --language need --world or --building";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
     return std::nullopt;
 }

@@ -17,11 +17,12 @@ struct CommandLine {
     double fixedDt = 1.0 / 60.0;
     std::filesystem::path checkBuilding;  // validate this building model and exit
     // Playing a level headless
-    std::string world;                 // a world of the catalogue, by iD
-    std::filesystem::path building;    // a building model opened with no world
-    std::filesystem::path script;      // input script; without one the run ends once the level has started
-    bool printState = false;           // print the level's state as one JSON line at the end
+    std::string world;               // a world of the catalogue, by iD
+    std::filesystem::path building;  // a building model opened with no world
+    std::filesystem::path script;    // input script; without one the run ends once the level has started
+    bool printState = false;         // print the level's state as one JSON line at the end
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
+    std::string language;  // the player's language, stored as their choice before the level opens
     bool framesGiven = false;
 
     bool playsLevel() const { return !world.empty() || !building.empty(); }
