@@ -17,8 +17,8 @@ class PhraseTables {
 public:
     static constexpr std::string_view IndexFile = "languages.json";
 
-    /// A table of languages in order, each with its phrases; the start language is the first one
-    /// unless named otherwise.
+    /// Appends a language with its phrases. The first language added is the start language until
+    /// SetStartLanguage names another.
     void Add(std::string language, std::map<std::string, std::string, std::less<>> phrases);
     void SetStartLanguage(std::string language) { start = std::move(language); }
 
