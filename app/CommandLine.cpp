@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& text, T& value) {
 std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
-           "               [--pref KEY=INTEGER]... [--fixed-dt SECONDS] [--frames N]\n"
+           "               [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS] [--frames N]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
@@ -44,6 +44,8 @@ std::string Usage() {
            "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
            "  --fixed-dt S      frame time of each headless or off-screen frame in seconds (default 1/60)\n"
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
+           "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
+           "                    choice before the level opens, so later runs keep it\n"
            "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
 
@@ -88,6 +90,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
                 return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
             out.prefs.emplace_back(text.substr(0, equals), number);
+        } else if (arg == "--language") {
+            if (!value(text) || text.empty()) return "--language needs a language name, such as English or Thai";
+            out.language = text;
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);
@@ -96,8 +101,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         }
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
-    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty();
-    if (levelOptions && !out.playsLevel()) return "--script, --print-state and --pref need --world or --building";
+    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty() || !out.language.empty();
+    if (levelOptions && !out.playsLevel())
+        return "--script, --print-state, --pref and --language need --world or --building";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
     return std::nullopt;
 }
