@@ -40,7 +40,8 @@ std::string Usage() {
            "  --script FILE     input script to play (docs/headless-play.md); without one the run ends once\n"
            "                    the level has started and run its first frames\n"
            "  --print-state     print the level's state as one JSON line at the end\n"
-           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n";
+           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
+           "  --services URL    use the online services at URL (http:// or https://); without it the game is offline\n";
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -84,6 +85,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
                 return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
             out.prefs.emplace_back(text.substr(0, equals), number);
+        } else if (arg == "--services") {
+            if (!value(text) || (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0))
+                return fmt::format("--services needs an http:// or https:// address (got '{}')", text);
+            while (text.back() == '/') text.pop_back();
+            out.services = text;
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);

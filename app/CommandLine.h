@@ -24,6 +24,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
     bool framesGiven = false;
 
+    std::string services;  // base address of the online services, no trailing '/'; empty: offline
+
     bool playsLevel() const { return !world.empty() || !building.empty(); }
 };
 
