@@ -30,6 +30,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -197,6 +198,12 @@ class Services(BaseHTTPRequestHandler):
         self.answer(200, "{}" if kind == "no-ack" else json.dumps({"received": len(events)}))
 
 
+def watch_parent(parent):
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
 def main():
     parser = argparse.ArgumentParser(description="The game's online services, served locally.")
     parser.add_argument("--bind", default="127.0.0.1")
@@ -209,7 +216,11 @@ def main():
                         help="where uploaded events are appended")
     parser.add_argument("--tls", metavar="DIR", help="serve HTTPS with a test CA kept in DIR")
     parser.add_argument("--verbose", action="store_true", help="log every request on stderr")
+    parser.add_argument("--exit-with-parent", action="store_true",
+                        help="stop when the process that started the server ends (for tests)")
     options = parser.parse_args()
+    if options.exit_with_parent:
+        threading.Thread(target=watch_parent, args=(os.getppid(),), daemon=True).start()
     Services.options = options
     if os.path.exists(options.analytics_log):
         with open(options.analytics_log) as log:
