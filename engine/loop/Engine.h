@@ -1,8 +1,9 @@
 #pragma once
 // Engine: owns every subsystem of one running game (time, scenes, routines, tweens, the main-thread
 // queue, the wall clock and time zone, the data folder, the render state and back-end, the ray
-// casts, the web client and the online services). Exactly one engine is current at a time; the static facades (Time,
-// SceneManager, Application, ...) forward to it. Tests build their own engine and throw it away.
+// casts, the web client and the online services). Exactly one engine is current at a time; the
+// static facades (Time, SceneManager, Application, ...) forward to it. Tests build their own
+// engine and throw it away.
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Clock.h"
@@ -38,8 +39,8 @@ struct NetOptions {
 };
 
 struct EngineOptions {
-    std::filesystem::path dataDir;  // empty: no data folder (nothing is stored)
-    std::unique_ptr<Clock> clock;   // empty: the system clock
+    std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
+    std::unique_ptr<Clock> clock;             // empty: the system clock
     TimeZone zone = TimeZone::System();
     bool developmentBuild = false;
     NetOptions net{};

@@ -44,7 +44,6 @@ public:
 
     /// Also uploads every event sent from now on (and what earlier runs left unsent).
     void UploadTo(std::unique_ptr<AnalyticsOutbox> uploads) { outbox = std::move(uploads); }
-    AnalyticsOutbox* uploads() { return outbox.get(); }
 
     /// Every line written so far (sent or not), for tools and tests.
     const std::vector<std::string>& lines() const { return written; }
