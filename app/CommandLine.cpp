@@ -29,6 +29,7 @@ std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
            "               [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS] [--frames N]\n"
+           "               [--services URL]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
@@ -46,6 +47,7 @@ std::string Usage() {
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
            "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
            "                    choice before the level opens, so later runs keep it\n"
+           "  --services URL    use the online services at URL (http:// or https://); without it the game is offline\n"
            "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
 
@@ -93,6 +95,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--language") {
             if (!value(text) || text.empty()) return "--language needs a language name, such as English or Thai";
             out.language = text;
+        } else if (arg == "--services") {
+            if (!value(text) || (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0))
+                return fmt::format("--services needs an http:// or https:// address (got '{}')", text);
+            while (text.back() == '/') text.pop_back();
+            out.services = text;
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);

@@ -24,6 +24,8 @@ struct CommandLine {
     std::string language;  // the player's language, stored as their choice before the level opens
     bool framesGiven = false;
 
+    std::string services;  // base address of the online services, no trailing '/'; empty: offline
+
     bool playsLevel() const { return !world.empty() || !building.empty(); }
 };
 
