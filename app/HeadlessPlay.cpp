@@ -1,5 +1,6 @@
 #include "app/HeadlessPlay.h"
 
+#include "app/UrlOpener.h"
 #include "app/window/Screenshots.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,7 @@ constexpr std::string_view BuildingScenePrefix = "building:";
 constexpr int ScreenWidth = 1080;
 constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
-constexpr int FirstFrames = 5;        // frames run after the level has started, without a script
+constexpr int FirstFrames = 5;  // frames run after the level has started, without a script
 constexpr int MaxScriptFrames = 360'000;
 
 int Fail(const std::string& message, int code = 1) {
@@ -83,6 +84,8 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         std::string error;
         screen = openScreen(engine, error);
         if (!screen) return Fail(error);
+        // Only a window the player sees opens addresses; off-screen and headless runs log them.
+        if (screen->staysOpen()) engine.SetUrlOpener(&OpenUrlOnDesktop);
     }
     ScreenshotQueue headlessShots(false);
     auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get(), headlessShots); };
