@@ -35,6 +35,7 @@ constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
 constexpr int FirstFrames = 5;  // frames run after the level has started, without a script
 constexpr int MaxScriptFrames = 360'000;
+constexpr uint64_t RunSeed = 20'261'225;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
@@ -78,6 +79,8 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::FixedClock& clock = *clockOwner;
     engine::Engine engine({.dataDir = dataDir, .clock = std::move(clockOwner)});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+    // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
+    engine.randomSource().Seed(RunSeed);
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
     std::unique_ptr<PlayScreen> screen;
     if (openScreen) {
