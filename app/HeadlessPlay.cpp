@@ -1,5 +1,6 @@
 #include "app/HeadlessPlay.h"
 
+#include "app/UrlOpener.h"
 #include "app/window/Screenshots.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
 constexpr int FirstFrames = 5;  // frames run after the level has started, without a script
 constexpr int MaxScriptFrames = 360'000;
+constexpr uint64_t RunSeed = 20'261'225;
 
 constexpr double ServicesWaitSeconds = 5.0;  // per wait, headless only
 
@@ -108,12 +110,16 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::Engine engine(
         {.dataDir = dataDir, .clock = std::move(clockOwner), .net = {.servicesUrl = options.services}});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+    // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
+    engine.randomSource().Seed(RunSeed);
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
     std::unique_ptr<PlayScreen> screen;
     if (openScreen) {
         std::string error;
         screen = openScreen(engine, error);
         if (!screen) return Fail(error);
+        // Only a window the player sees opens addresses; off-screen and headless runs log them.
+        if (screen->staysOpen()) engine.SetUrlOpener(&OpenUrlOnDesktop);
     }
     ScreenshotQueue headlessShots(false);
     auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get(), headlessShots); };
