@@ -19,18 +19,10 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> PriceTypeNames{"free",  "coin",        "diamond",
-                                                         "video", "dailyreward", "comingsoon"};
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string PriceTypeName(PriceType type) {
-    const auto index = static_cast<std::size_t>(type);
-    return index < PriceTypeNames.size() ? std::string(PriceTypeNames[index]) : std::to_string(index);
 }
 
 void ReportLevel(std::string_view eventName, const std::string& level) {

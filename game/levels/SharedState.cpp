@@ -4,6 +4,7 @@
 #include "game/building/MoveObject.h"
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
+#include "game/levels/ListWorld.h"
 #include "game/services/ReportEvent.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void ResetSharedState() {
     ResetLevelState();
     MyEvent::Reset();
     SceneSingletons::ResetAll();
+    ListWorld::ResetShared();
     ReportEvent::DebugLog = true;
 }
 

@@ -82,6 +82,7 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
         RegisterLevelScene(world.scene, std::move(*building.model));
     }
     result.worlds = std::move(catalogue.worlds);
+    result.catalogue = std::move(catalogue.catalogue);
     return result;
 }
 

@@ -15,6 +15,7 @@ namespace game {
 inline constexpr std::string_view TutorialWorldId = "tutorial";
 
 struct CatalogueScenesResult {
+    Catalogue catalogue;                // ages, the tutorial level and the menu preview
     std::vector<World> worlds;          // the catalogue's worlds, in file order
     std::vector<std::string> problems;  // one line a problem: catalogue or building file, path, message
 };
