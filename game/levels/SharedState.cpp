@@ -5,6 +5,7 @@
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
 #include "game/levels/ListWorld.h"
+#include "game/levels/LoadingScene.h"
 #include "game/services/ReportEvent.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void ResetSharedState() {
     MyEvent::Reset();
     SceneSingletons::ResetAll();
     ListWorld::ResetShared();
+    TrackingPrompt::ResetShared();
     ReportEvent::DebugLog = true;
 }
 
