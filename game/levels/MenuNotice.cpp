@@ -1,6 +1,7 @@
 #include "game/levels/MenuNotice.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 
 #include <fmt/format.h>
@@ -13,7 +14,12 @@ void MenuNotice::Push(const std::string& text) {
 }
 
 void MenuNotice::OnStart() {
-    if (engine::Text* line = label.Get(); line && !hiding.isRunning()) line->SetEnabled(false);
+    if (!hiding.isRunning()) SetShown(false);
+}
+
+void MenuNotice::SetShown(bool shown) {
+    if (engine::Text* line = label.Get()) line->SetEnabled(shown);
+    if (engine::Node* back = backing.Get()) back->SetActive(shown);
 }
 
 void MenuNotice::Show(const std::string& text) {
@@ -21,7 +27,7 @@ void MenuNotice::Show(const std::string& text) {
     engine::Text* line = label.Get();
     if (line == nullptr) return;
     line->text = text;
-    line->SetEnabled(true);
+    SetShown(true);
     if (hiding.isRunning()) StopRoutine(hiding);
     hiding = StartRoutine(HideLater());
 }
@@ -33,7 +39,7 @@ bool MenuNotice::IsShown() const {
 
 engine::Routine MenuNotice::HideLater() {
     co_await engine::SecondsRealtime{ShownSeconds};
-    if (engine::Text* line = label.Get()) line->SetEnabled(false);
+    SetShown(false);
 }
 
 }  // namespace game

@@ -29,9 +29,11 @@ public:
 
     // Scene configuration
     engine::Handle<engine::Text> label;
+    engine::Handle<engine::Node> backing;  // shown and hidden with the line; may be absent
 
 private:
     engine::Routine HideLater();
+    void SetShown(bool shown);
     engine::RoutineHandle hiding;
     std::string last;
 };

@@ -63,10 +63,10 @@ void SuperToggle::OnChangeValue(bool isOn) {
         }
     }
     if (!hasEvent) return;
-    const std::string name(MenuTab::Name(id));
-    engine::Log::Info(fmt::format(MenuTab::EnterTabLine, name));
+    const std::string tabName(MenuTab::Name(id));
+    engine::Log::Info(fmt::format(MenuTab::EnterTabLine, tabName));
     if (AnalyticsMgr* analytics = AnalyticsMgr::Instance())
-        analytics->ReportEvent(std::string(MenuTab::EnterTabEvent), {{std::string(MenuTab::TabParam), name}});
+        analytics->ReportEvent(std::string(MenuTab::EnterTabEvent), {{std::string(MenuTab::TabParam), tabName}});
 }
 
 void SuperToggle::TurnOn() {

@@ -18,7 +18,6 @@
 #include "game/economy/Storage.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ListWorld.h"
-#include "game/levels/MenuNotice.h"
 #include "game/levels/MenuTabs.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
@@ -331,9 +330,7 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
     tabs.Init();
     for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);
 
-    engine::Node& noticeNode = Child(root, "Notice");
-    Rect(noticeNode, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, TabBarHeight + 30}, {960, 90});
-    noticeNode.AddComponent<MenuNotice>().label = &Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter, Ink);
+    BuildNotice(root, TabBarHeight + 30);
 }
 
 }  // namespace game

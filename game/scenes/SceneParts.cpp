@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/levels/MenuNotice.h"
 
 namespace game::scene_parts {
 
@@ -57,6 +58,17 @@ engine::Button& CaptionButton(engine::Node& node, const std::string& caption, en
     Fill(label);
     Label(label, caption, fontSize, engine::TextAlignment::MiddleCenter, ink);
     return node.AddComponent<engine::Button>();
+}
+
+void BuildNotice(engine::Node& root, float bottom) {
+    engine::Node& pill = root.CreateChild("NoticeBacking");
+    Rect(pill, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, bottom}, {900, 100});
+    Panel(pill, Ink, false, "button");
+    engine::Node& line = root.CreateChild("Notice");
+    Rect(line, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, bottom}, {860, 100});
+    auto& notice = line.AddComponent<MenuNotice>();
+    notice.label = &Label(line, "", 42, engine::TextAlignment::MiddleCenter, White);
+    notice.backing = &pill;
 }
 
 engine::Canvas& PortraitCanvas(engine::Scene& scene, const std::string& name) {

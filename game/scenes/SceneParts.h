@@ -46,6 +46,9 @@ engine::Node& Icon(engine::Node& parent, std::string_view sprite, float size, en
 /// A rounded button with a centred caption.
 engine::Button& CaptionButton(engine::Node& node, const std::string& caption, engine::Color face, engine::Color ink,
                               float fontSize = 48);
+/// The notice line near the bottom of the screen: a dark pill with white text, hidden until a
+/// notice comes (MenuNotice).
+void BuildNotice(engine::Node& root, float bottom);
 /// A screen-space canvas scaled from the portrait reference size.
 engine::Canvas& PortraitCanvas(engine::Scene& scene, const std::string& name = "Canvas");
 

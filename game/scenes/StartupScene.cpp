@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/levels/LoadingScene.h"
-#include "game/levels/MenuNotice.h"
 #include "game/localization/Translation.h"
 #include "game/scenes/SceneParts.h"
 
@@ -67,9 +66,7 @@ void StartupScene::Build(engine::Scene& scene, const Level& tutorial) {
     engine::Button& acceptButton =
         CaptionButton(accept, Translation::Get("consent_accept", AcceptText), Coral, White, 50);
 
-    engine::Node& noticeNode = root.CreateChild("Notice");
-    Rect(noticeNode, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {900, 80});
-    noticeNode.AddComponent<MenuNotice>().label = &Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
+    BuildNotice(root, 160);
 
     engine::Node& startNode = scene.CreateNode("LoadingScene");
     startNode.SetActive(false);

@@ -223,7 +223,9 @@ TEST(MenuScenarioTest, DiamondsAreTakenWhenTheWorldOpens) {
         menu.Play("open-world garden_cottage\n");
         EXPECT_EQ(Menu::Scene(), row.scene);
         EXPECT_EQ(Menu::Diamonds(), row.left);
-        if (!row.notice.empty()) EXPECT_EQ(Menu::Notice(), row.notice);
+        if (!row.notice.empty()) {
+            EXPECT_EQ(Menu::Notice(), row.notice);
+        }
     }
 }
 
@@ -249,7 +251,9 @@ TEST(MenuScenarioTest, AVideoWorldOpensOnlyForAVideoWatchedToTheEnd) {
         menu.Play("open-world corner_townhouse\nwait 1.5\n");
         EXPECT_EQ(Menu::Scene(), row.scene);
         EXPECT_TRUE(menu.log().Contains(engine::LogLevel::Info, row.report));
-        if (!row.ready) EXPECT_EQ(Menu::Notice(), "The video is not ready yet");
+        if (!row.ready) {
+            EXPECT_EQ(Menu::Notice(), "The video is not ready yet");
+        }
     }
 }
 
