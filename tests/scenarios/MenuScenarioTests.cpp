@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/building/Inventory.h"
+#include "game/core/GameInfo.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaveSystem.h"
 #include "game/economy/Storage.h"
@@ -344,6 +345,38 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         menu.Open();
         EXPECT_THAT(engine::SceneManager::FindAny<game::WorldTreeList>()->listExpand, ElementsAre(true, false, false));
     }
+}
+
+TEST(MenuScenarioTest, AgeHeadersShowNewUntilTappedAndComingSoonClosed) {
+    Menu menu;
+    menu.Open();
+    auto header = [](const std::string& age) -> game::AgeHeaderItem* {
+        for (game::AgeHeaderItem* h :
+             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::AgeHeaderItem>(false))
+            if (h->age.name == age) return h;
+        return nullptr;
+    };
+    // The first age closed, so that every header is in view.
+    engine::SceneManager::FindAny<game::WorldTreeList>()->OnExpandClicked(0);
+    menu.Step(2);
+    game::AgeHeaderItem* seaside = header("Seaside Town");
+    game::AgeHeaderItem* castle = header("Castle Hill");
+    ASSERT_NE(seaside, nullptr);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_TRUE(seaside->newLabel->activeSelf());
+    EXPECT_TRUE(seaside->mButton->interactable);
+    EXPECT_FALSE(seaside->mask->activeSelf());
+    EXPECT_EQ(castle->mText->text, "Coming Soon\nCastle Hill");
+    EXPECT_TRUE(castle->mask->activeSelf()) << "the closed look";
+    EXPECT_FALSE(castle->mButton->interactable);
+    EXPECT_FALSE(castle->mArrow->activeSelf());
+
+    const engine::RectTransform& rect = engine::RectTransform::Of(seaside->node());
+    menu.Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+    menu.Step(3);
+    EXPECT_FALSE(header("Seaside Town")->newLabel->activeSelf());
+    EXPECT_TRUE(header("Seaside Town")->expanded());
+    EXPECT_TRUE(engine::Prefs::HasKey(game::AgeHeaderItemPrefKey::NewSeen("Seaside Town", game::GameInfo::Version())));
 }
 
 TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
