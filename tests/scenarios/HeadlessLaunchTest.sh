@@ -33,4 +33,17 @@ if "$velmora" --headless --data-dir "$work/later" --script "$work/bad.txt" 2>"$w
     fail "an unknown tab passed"
 fi
 grep -q "bad.txt:1" "$work/err.txt" || fail "unclear message: $(cat "$work/err.txt")"
+# A catalogue with a problem stops the launch with its JSON path.
+cp -r "$VELMORA_CONTENT_DIR" "$work/content"
+python3 - "$work/content/catalogue.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["ages"][0]["levelTable"]["worlds"][1]["world"]["priceType"] = 9
+json.dump(doc, open(sys.argv[1], "w"))
+PY
+if VELMORA_CONTENT_DIR="$work/content" "$velmora" --headless --data-dir "$work/broken" 2>"$work/err.txt"; then
+    fail "a broken catalogue launched"
+fi
+grep -q '\$.ages\[0\].levelTable.worlds\[1\].world.priceType: 9 is not one of 0..5' "$work/err.txt" ||
+    fail "unclear message: $(cat "$work/err.txt")"
 echo "ok"
