@@ -18,6 +18,7 @@
 #include "game/economy/Storage.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ListWorld.h"
+#include "game/levels/LoadPreviewMap.h"
 #include "game/levels/MenuTabs.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
@@ -48,7 +49,7 @@ constexpr std::array<LaterPage, MenuTab::Count> LaterPages{{
     {"Gifts", "Daily gifts and the prize wheel come in a later update."},
     {"Journey", "The journey map comes in a later update."},
     {"My World", ""},
-    {"House", "Decorating your own house comes in a later update."},
+    {"My House", "Decorating your house comes in a later update."},
     {"Shop", "The shop comes in a later update."},
 }};
 
@@ -100,12 +101,16 @@ void BuildBalance(engine::Node& bar, const std::string& name, std::string_view i
 }
 
 /// The frame of a page whose feature comes later: its title and a plain line saying so.
-void BuildLaterPage(engine::Node& page, const LaterPage& later, std::string_view key) {
+/// A compact frame stands at the bottom of its page and leaves the building behind the menu in view.
+void BuildLaterPage(engine::Node& page, const LaterPage& later, std::string_view key, bool compact) {
     engine::Node& frame = Child(page, "Frame");
-    Fill(frame, 40);
+    if (compact)
+        Rect(frame, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 420});
+    else
+        Fill(frame, 40);
     Panel(frame, Sheet, false, "panel");
     engine::Node& title = Child(frame, "Title");
-    Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-80, 110});
+    Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, compact ? -30.0f : -60.0f}, {-80, 110});
     Label(title, Translation::Get(std::string(key) + "_title", later.title), 72, engine::TextAlignment::MiddleCenter);
     engine::Node& text = Child(frame, "Text");
     Rect(text, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-160, 300});
@@ -254,6 +259,14 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
     catalogueNode.SetActive(true);
     Storage::Ensure();
 
+    // The finished building behind the menu.
+    engine::Node& previewNode = scene.CreateNode("LoadPreviewMap");
+    auto& preview = previewNode.AddComponent<LoadPreviewMap>();
+    preview.defaultLevel = catalogue.preview;
+    for (const Age& age : catalogue.ages)
+        for (const Level& level : age.levelTable.worlds)
+            if (level.world.isLocal && !level.world.scene.empty()) preview.buildingScenes.push_back(level.world.scene);
+
     engine::Canvas& canvas = PortraitCanvas(scene);
     engine::Node& root = canvas.node();
 
@@ -272,7 +285,8 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
         if (name == "MyWorld")
             BuildWorldList(page, listWorld);
         else
-            BuildLaterPage(page, LaterPages[static_cast<std::size_t>(id)], "menu_" + PhraseKeyName(name));
+            BuildLaterPage(page, LaterPages[static_cast<std::size_t>(id)], "menu_" + PhraseKeyName(name),
+                           name == "House");
     }
 
     // --- The top bar with the balances ---

@@ -99,7 +99,7 @@ TEST(LaunchScenarioTest, ARefusedTrackingRequestStillStoresTheAcceptance) {
     launch.Play("accept-terms\nframes 20\n");
     EXPECT_THAT(game::TrackingPrompt::answers, ElementsAre(2));
     EXPECT_EQ(engine::Prefs::GetInt(game::LoadingScenePrefKey::PolicyTermsNew), 1);
-    EXPECT_THAT(launch.Loaded(), ElementsAre("Menu"));
+    EXPECT_THAT(launch.Loaded(), ElementsAre("Menu", "Cottage")) << "the menu with its background building";
 }
 
 TEST(LaunchScenarioTest, OnlyAFinishedFirstTutorialLaunchesIntoTheMenu) {
@@ -110,7 +110,7 @@ TEST(LaunchScenarioTest, OnlyAFinishedFirstTutorialLaunchesIntoTheMenu) {
     const Row rows[] = {
         {-1, {"Tutorial", "Main Scene"}},
         {2, {"Tutorial", "Main Scene"}},
-        {1, {"Menu"}},
+        {1, {"Menu", "Cottage"}},  // the menu and the building behind it
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tutorial);
@@ -118,6 +118,7 @@ TEST(LaunchScenarioTest, OnlyAFinishedFirstTutorialLaunchesIntoTheMenu) {
         engine::Prefs::SetInt(game::LoadingScenePrefKey::PolicyTermsNew, 1);
         if (row.tutorial >= 0) engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, row.tutorial);
         launch.Start();
+        launch.Step(10);
         EXPECT_EQ(Launch::Loaded(), row.scenes);
         EXPECT_THAT(game::TrackingPrompt::answers, testing::IsEmpty()) << "consent given before: no prompt";
     }
