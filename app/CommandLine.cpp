@@ -32,8 +32,9 @@ std::string Usage() {
            "               [--services URL]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
-           "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
-           "the end). It opens a window when a display is there and plays headless otherwise.\n"
+           "Plays the world or building model named; without either it starts the game as a player's launch\n"
+           "does (the start-up scene, then the tutorial level or the menu). It opens a window when a display\n"
+           "is there and plays headless otherwise.\n"
            "  --help, -h        print this and exit\n"
            "  --headless        play without a window: nothing is drawn, frames run at the fixed frame time\n"
            "  --data-dir DIR    keep saves and preferences in DIR instead of the default data folder\n"
@@ -41,8 +42,8 @@ std::string Usage() {
            "  --building FILE   play a building model with no world\n"
            "  --script FILE     input script to play (docs/headless-play.md); without one the run ends once\n"
            "                    the level has started and run its first frames (a window stays open)\n"
-           "  --print-state     print the level's state as one JSON line at the end\n"
-           "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
+           "  --print-state     print the state of the level or menu as one JSON line at the end\n"
+           "  --pref KEY=INTEGER  store an integer preference before the game starts (repeatable)\n"
            "  --fixed-dt S      frame time of each headless or off-screen frame in seconds (default 1/60)\n"
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
            "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
@@ -108,9 +109,6 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         }
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
-    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty() || !out.language.empty();
-    if (levelOptions && !out.playsLevel())
-        return "--script, --print-state, --pref and --language need --world or --building";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
     return std::nullopt;
 }

@@ -20,6 +20,8 @@
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/scenes/MenuPlay.h"
+#include "game/scenes/StartupScene.h"
 #include "game/services/RemoteSettings.h"
 
 #include <fmt/format.h>
@@ -48,11 +50,6 @@ constexpr double ServicesWaitSeconds = 5.0;  // per wait, headless only
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
     return code;
-}
-
-bool LevelStarted() {
-    const game::Inventory* tray = engine::SceneManager::FindAny<game::Inventory>();
-    return tray != nullptr && tray->hasStarted();
 }
 
 /// One frame of the fixed frame time (or the screen's own); the wall clock moves with it. False
@@ -86,6 +83,19 @@ void SettleServices(engine::Engine& engine, const std::function<bool()>& frame) 
         if (!engine.http().WaitUntilIdle(ServicesWaitSeconds)) return;
         frame();
     }
+}
+
+/// Opens a catalogue world through the level manager, as a tap on its card does; what went wrong.
+std::optional<std::string> OpenWorld(const game::CatalogueScenesResult& catalogue, const std::string& iD) {
+    const game::World* world = game::FindWorld(catalogue.worlds, iD);
+    if (world == nullptr) return fmt::format("no world '{}' in the catalogue", iD);
+    for (const std::string& problem : catalogue.problems)
+        if (problem.find(world->building) != std::string::npos && !world->building.empty())
+            return fmt::format("cannot play world '{}': {}", iD, problem);
+    game::LevelManager* levels = game::LevelManager::Instance();
+    if (levels == nullptr) return "the level manager could not be created";
+    levels->OpenScene(*world, true);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -128,12 +138,12 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     auto scriptText = std::make_unique<engine::ScriptedInput>();
     if (!options.script.empty()) {
         engine::ScriptCommands commands = game::PlayCommands();
+        commands.merge(game::MenuCommands());
         // The screenshot line works everywhere; without a screen it only says it drew nothing.
         commands.merge(screen ? screen->Commands() : headlessShots.Commands());
         if (auto error = scriptText->AppendFile(options.script, commands)) return Fail(*error, 2);
     }
 
-    game::MainScene::Register();
     engine::SceneManager::Register(std::string(BootScene), [](engine::Scene& scene) {
         scene.CreateNode("RemoteSettings").AddComponent<game::RemoteSettings>();  // fetches at start
     });
@@ -146,30 +156,34 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
     if (auto error = LoadLanguages(options.language)) return Fail(*error, 2);
 
-    if (!options.world.empty()) {
+    if (options.building.empty()) {
+        // A world or the launch: the catalogue's scenes, the start-up scene and "Menu", which the
+        // level's back button returns to.
         const std::filesystem::path content = game::FindContentFolder();
         if (content.empty()) return Fail("cannot find the content folder (set VELMORA_CONTENT_DIR)");
-        const game::CatalogueScenesResult catalogue = game::RegisterCatalogueScenes(content);
-        const game::World* world = game::FindWorld(catalogue.worlds, options.world);
-        if (world == nullptr) return Fail(fmt::format("no world '{}' in the catalogue", options.world));
-        for (const std::string& problem : catalogue.problems)
-            if (problem.find(world->building) != std::string::npos && !world->building.empty())
-                return Fail(fmt::format("cannot play world '{}': {}", options.world, problem));
-        game::LevelManager* levels = game::LevelManager::Instance();
-        if (levels == nullptr) return Fail("the level manager could not be created");
-        levels->OpenScene(*world, true);
+        const game::CatalogueScenesResult catalogue = game::RegisterGameScenes(content);
+        if (options.world.empty()) {
+            // As a player's launch: the start-up scene, then the tutorial level or "Menu".
+            for (const std::string& problem : catalogue.problems)
+                if (problem.find("catalogue.json") != std::string::npos) return Fail(problem);
+            engine::SceneManager::LoadScene(std::string(game::StartupScene::Name));
+        } else if (auto error = OpenWorld(catalogue, options.world)) {
+            return Fail(*error);
+        }
     } else {
+        game::MainScene::Register();
         const std::string sceneName = std::string(BuildingScenePrefix) + model->name;
         game::RegisterLevelScene(sceneName, *model);
         game::ResetLevelState();
         engine::SceneManager::LoadScene(sceneName);
         engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
     }
-
     int frames = 0;
     bool open = true;
-    while (open && !LevelStarted()) {
-        if (++frames > MaxLoadFrames) return Fail("the level did not start");
+    while (open && !game::LaunchSettled()) {
+        if (++frames > MaxLoadFrames)
+            return Fail(options.playsLevel() ? "the level did not start"
+                                             : "the game did not reach the menu or a level");
         open = frame();
     }
 
@@ -189,7 +203,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     if (!screen) SettleServices(engine, frame);
     const int status = screen ? screen->Finish() : 0;
 
-    if (options.printState) std::printf("%s\n", game::ToJson(game::ReadPlayState()).c_str());
+    if (options.printState) std::printf("%s\n", game::StateLine().c_str());
     if (!engine.quitRequested()) engine.Quit();  // closing the window has told the game already
     return status;
 }

@@ -41,6 +41,5 @@ int main(int argc, char** argv) {
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen)
         return app::RunOnScreen(options, window);
     if (window.mode == app::DisplayMode::Auto) std::fputs(app::NoDisplayMessage.data(), stdout);
-    app::PlayFirstWorldHeadless(options);
     return app::RunHeadlessPlay(options);
 }

@@ -51,12 +51,6 @@ private:
 
 }  // namespace
 
-void PlayFirstWorldHeadless(CommandLine& options) {
-    if (options.playsLevel()) return;
-    options.world = std::string(FirstWorld);
-    options.printState = true;
-}
-
 DisplayMode ResolveDisplayMode(const WindowOptions& window) {
     if (window.mode != DisplayMode::Auto) return window.mode;
     if (GlWindow::DisplayAvailable()) return DisplayMode::Window;
@@ -64,7 +58,6 @@ DisplayMode ResolveDisplayMode(const WindowOptions& window) {
 }
 
 int RunOnScreen(CommandLine options, const WindowOptions& window) {
-    if (!options.playsLevel()) options.world = std::string(FirstWorld);
     const bool offscreen = window.mode == DisplayMode::Offscreen;
     GameWindowSettings settings;
     settings.window.width = window.width;

@@ -10,17 +10,10 @@
 
 namespace app {
 
-/// The world a window opens when the command line names none.
-inline constexpr std::string_view FirstWorld = "cottage";
-
 /// The text main prints when it falls back to headless for want of a display.
 inline constexpr std::string_view NoDisplayMessage =
     "velmora: no display found (DISPLAY and WAYLAND_DISPLAY are unset, or the video system does not start "
     "with them); running headless instead. Use --offscreen to draw without a display.\n";
-
-/// Headless (asked for, or for want of a display) and without a level named: the first world,
-/// with its state printed at the end.
-void PlayFirstWorldHeadless(CommandLine& options);
 
 /// What Auto means here and now: a window with a display, off-screen without one when a
 /// screenshot is asked for, headless otherwise.

@@ -4,8 +4,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/economy/SaveSystem.h"
 #include "game/levels/LevelKeys.h"
+#include "game/levels/MenuNotice.h"
 #include "game/levels/SharedState.h"
 #include "game/services/AnalyticsMgr.h"
 
@@ -19,18 +21,10 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> PriceTypeNames{"free",  "coin",        "diamond",
-                                                         "video", "dailyreward", "comingsoon"};
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string PriceTypeName(PriceType type) {
-    const auto index = static_cast<std::size_t>(type);
-    return index < PriceTypeNames.size() ? std::string(PriceTypeNames[index]) : std::to_string(index);
 }
 
 void ReportLevel(std::string_view eventName, const std::string& level) {
@@ -58,10 +52,69 @@ void LevelManager::OpenScene(const World& target, bool opened) {
     const std::string firstTime = LevelManagerPrefKey::FirstTime(world.iD);
     if (!engine::Prefs::HasKey(firstTime)) engine::Prefs::SetInt(firstTime, 1);
     success = opened;
+    engine::Image* fade = fadeImage.Get();
+    if (fade == nullptr) {
+        LoadLevelScenes(false);
+        return;
+    }
+    fade->node().SetActive(true);
+    engine::Handle<LevelManager> self(this);
+    const bool byLink = !world.isLocal;
+    engine::Tweens::To<engine::Color>([fade] { return fade->color; },
+                                      [fade](const engine::Color& c) { fade->color = c; },
+                                      engine::Color{fade->color.r, fade->color.g, fade->color.b, 1.0f},
+                                      {.duration = FadeSeconds,
+                                       .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(fade)),
+                                       .onComplete = [self, byLink] {
+                                           if (LevelManager* levels = self.Get()) levels->LoadLevelScenes(byLink);
+                                       }});
+}
+
+bool LevelManager::LoadLevelScenes(bool byLink) {
     // A building scene that cannot be loaded leaves the player where they are; the level
     // interface is not laid over the current scene either.
-    if (!engine::SceneManager::LoadScene(world.scene, engine::LoadMode::Single)) return;
+    if (byLink) {
+        // Downloadable scenes need the download service, which the game does not have yet.
+        engine::Log::Warning(fmt::format(NoDownloadsLine, world.linkScene));
+        FadeOut();
+        MenuNotice::Push(std::string(CantLoadMapNotice));
+        return false;
+    }
+    if (!engine::SceneManager::LoadScene(world.scene, engine::LoadMode::Single)) {
+        FadeOut();
+        return false;
+    }
     engine::SceneManager::LoadScene(mainScene, engine::LoadMode::Additive);
+    return true;
+}
+
+void LevelManager::FadeOut() {
+    engine::Image* fade = fadeImage.Get();
+    if (fade == nullptr) return;
+    engine::Tweens::To<engine::Color>([fade] { return fade->color; },
+                                      [fade](const engine::Color& c) { fade->color = c; },
+                                      engine::Color{fade->color.r, fade->color.g, fade->color.b, 0.0f},
+                                      {.duration = FadeSeconds,
+                                       .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(fade)),
+                                       .onComplete = [fadeHandle = engine::Handle<engine::Image>(fade)] {
+                                           if (engine::Image* f = fadeHandle.Get()) f->node().SetActive(false);
+                                       }});
+}
+
+bool LevelManager::DownLoadScene(const std::string& scene, const std::function<void()>& onComplete) {
+    if (IsDownLoaded(scene)) {
+        if (onComplete) onComplete();
+        return false;
+    }
+    engine::Log::Warning(fmt::format(NoDownloadsLine, scene));
+    MenuNotice::Push(std::string(CheckConnectionNotice));
+    return false;
+}
+
+void LevelManager::RegisterFade(engine::Image* fade) { fadeImage = fade; }
+
+bool LevelManager::IsDownLoaded(const std::string& scene) {
+    return engine::Prefs::HasKey(LevelManagerPrefKey::Streaming(scene));
 }
 
 void LevelManager::ReloadLevel() { OpenScene(world, false); }

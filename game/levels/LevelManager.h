@@ -3,11 +3,14 @@
 // loads, holds the world being played and its mode, loads the building's level scene with the
 // shared level interface "Main Scene" on top, counts plays and reports level starts and finishes.
 
+#include "engine/core/Handle.h"
 #include "engine/loop/Routine.h"
+#include "engine/ui/Image.h"
 #include "game/core/SceneSingleton.h"
 #include "game/levels/World.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,20 +32,35 @@ public:
     static constexpr std::string_view RecordLine = "**********{0} : {1} \n";
     static constexpr std::string_view LevelStartLine = "level_start: {0}";
     static constexpr std::string_view LevelCompleteLine = "level_complete: {0}";
+    static constexpr std::string_view CantLoadMapNotice = "Can't Load this map";
+    static constexpr std::string_view NoDownloadsLine =
+        "Downloadable scene '{0}' is not on the device: the game has no downloads yet";
+    static constexpr std::string_view CheckConnectionNotice = "Please check your internet connection.";
+    static constexpr float FadeSeconds = 0.5f;
 
     /// A second manager destroys its own node; the first keeps its node across scene loads.
     void OnCreate() override;
 
     /// Opens a level: empties the build-event bus, copies the world and its mode, marks the world
-    /// as opened and loads its level scene (replacing everything) and "Main Scene" on top.
-    /// `opened` is true from the menu, false for a replay. When the level scene cannot be loaded
-    /// the current scenes stay and nothing is loaded on top of them.
+    /// as opened and loads its level scene (replacing everything) and "Main Scene" on top; with a
+    /// fade overlay registered it first fades the overlay in over FadeSeconds. `opened` is true
+    /// from the menu, false for a replay. When the level scene cannot be loaded the current scenes
+    /// stay, nothing is loaded on top of them and the overlay fades out again.
     void OpenScene(const World& target, bool opened);
     void ReloadLevel();
     /// Sets `type` and the mode flags by the same rule as OpenScene.
     void Init(LevelType levelType);
     /// Switches to a scene by name ("Menu"), replacing everything.
     void LoadAsyncToScene(const std::string& scene);
+
+    /// The full-screen overlay faded in before a level opens; nullptr for none.
+    void RegisterFade(engine::Image* fade);
+    /// Makes sure a downloadable scene is on the device, then runs onComplete: false when it was
+    /// already there (onComplete has run). The game has no download service yet, so any other
+    /// scene gets the connection notice and false, and onComplete does not run.
+    bool DownLoadScene(const std::string& scene, const std::function<void()>& onComplete);
+    /// True once the downloadable scene with that key is on the device.
+    static bool IsDownLoaded(const std::string& scene);
 
     int GetCountPlay() const;
     void SetCountPlay();
@@ -54,6 +72,9 @@ public:
 
     /// True while a world is being played or was played last (a scene opened directly has none).
     bool hasWorld() const { return !world.iD.empty(); }
+
+    // Scene configuration
+    engine::Handle<engine::Image> fadeImage;
 
     // State
     std::string mainScene{MainScene};
@@ -72,6 +93,9 @@ private:
     RecordEntries Record(int difficult) const;
     static void LogRecord(const RecordEntries& entries);
     engine::Routine SwitchScene(std::string scene);
+    /// Loads the current world's level scene and "Main Scene"; false when the level scene cannot be.
+    bool LoadLevelScenes(bool byLink);
+    void FadeOut();
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/building/MoveObject.h"
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
+#include "game/levels/ListWorld.h"
+#include "game/levels/LoadingScene.h"
 #include "game/localization/Translation.h"
 #include "game/localization/TranslationTime.h"
 #include "game/services/ReportEvent.h"
@@ -20,6 +22,8 @@ void ResetSharedState() {
     ResetLevelState();
     MyEvent::Reset();
     SceneSingletons::ResetAll();
+    ListWorld::ResetShared();
+    TrackingPrompt::ResetShared();
     ReportEvent::DebugLog = true;
     Translation::Reset();
     TranslationTime::ResetPatterns();

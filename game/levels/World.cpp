@@ -1,5 +1,6 @@
 #include "game/levels/World.h"
 
+#include "engine/core/Random.h"
 #include "game/building/BuildingKeys.h"
 #include "game/core/JsonFields.h"
 #include "game/economy/SaveSystem.h"
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -82,7 +84,158 @@ World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
     return w;
 }
 
+/// Collects the problems of one document with the file's name in front.
+class Reader {
+public:
+    Reader(const std::filesystem::path& file, CatalogueLoadResult& result) : file(file.string()), result(result) {}
+
+    /// A world record at path; kept (and listed in the result's worlds) when its progress can be saved
+    /// and its iD is its own.
+    std::optional<World> ReadWorldAt(const Json& entry, const std::string& path) {
+        if (!entry.is_object()) {
+            Add(path, "expected an object");
+            return std::nullopt;
+        }
+        std::vector<JsonProblem> problems;
+        JsonFields fields(problems);
+        World world = ReadWorld(entry, path, fields);
+        // A world whose progress could not be saved is left out: every placement in it would fail.
+        const bool saveable = HasSaveableKeys(world, path, fields);
+        if (saveable && !seen.emplace(world.iD, path).second)
+            fields.Problem(
+                JsonFields::Child(path, "iD"),
+                fmt::format("{} is already used by {}", JsonFields::Excerpt(Json(world.iD)), seen[world.iD]));
+        AddAll(problems);
+        if (!saveable) return std::nullopt;
+        result.worlds.push_back(world);
+        return world;
+    }
+
+    /// A level asset {"name", "world"} at path; nothing when its world is left out.
+    std::optional<Level> ReadLevelAt(const Json& entry, const std::string& path) {
+        std::vector<JsonProblem> problems;
+        JsonFields fields(problems);
+        if (!fields.IsObject(entry, path)) {
+            AddAll(problems);
+            return std::nullopt;
+        }
+        Level level;
+        fields.AllowOnly(entry, path, {"name", "world"});
+        fields.String(entry, path, "name", level.name);
+        AddAll(problems);
+        if (!entry.contains("world")) {
+            Add(path, "a level needs its \"world\"");
+            return std::nullopt;
+        }
+        std::optional<World> world = ReadWorldAt(entry["world"], JsonFields::Child(path, "world"));
+        if (!world) return std::nullopt;
+        level.world = std::move(*world);
+        return level;
+    }
+
+    Age ReadAgeAt(const Json& entry, const std::string& path) {
+        Age age;
+        std::vector<JsonProblem> problems;
+        JsonFields fields(problems);
+        if (!fields.IsObject(entry, path)) {
+            AddAll(problems);
+            return age;
+        }
+        fields.AllowOnly(entry, path,
+                         {"name", "levelTable", "needToUnlock", "isUnLock", "isComingSoon", "isNew", "tile", "avatar"});
+        fields.String(entry, path, "name", age.name);
+        fields.Int(entry, path, "needToUnlock", age.needToUnlock);
+        if (age.needToUnlock < 0)
+            fields.Problem(JsonFields::Child(path, "needToUnlock"), fmt::format("{} is below 0", age.needToUnlock));
+        fields.Bool(entry, path, "isUnLock", age.isUnLock);
+        fields.Bool(entry, path, "isComingSoon", age.isComingSoon);
+        fields.Bool(entry, path, "isNew", age.isNew);
+        fields.String(entry, path, "tile", age.tile);
+        fields.String(entry, path, "avatar", age.avatar);
+        const std::string tablePath = JsonFields::Child(path, "levelTable");
+        if (entry.contains("levelTable") && fields.IsObject(entry["levelTable"], tablePath)) {
+            const Json& table = entry["levelTable"];
+            fields.AllowOnly(table, tablePath, {"name", "worlds", "randomElementAllCountry"});
+            fields.String(table, tablePath, "name", age.levelTable.name);
+            fields.Bool(table, tablePath, "randomElementAllCountry", age.levelTable.randomElementAllCountry);
+            const std::string worldsPath = JsonFields::Child(tablePath, "worlds");
+            if (table.contains("worlds") && fields.IsArray(table["worlds"], worldsPath)) {
+                AddAll(problems);
+                problems.clear();
+                const Json& levels = table["worlds"];
+                for (std::size_t i = 0; i < levels.size(); ++i)
+                    if (std::optional<Level> level = ReadLevelAt(levels[i], JsonFields::Index(worldsPath, i)))
+                        age.levelTable.worlds.push_back(std::move(*level));
+            }
+        }
+        AddAll(problems);
+        return age;
+    }
+
+    void Add(const std::string& path, const std::string& message) {
+        result.problems.push_back(fmt::format("{}: {}: {}", file, path, message));
+    }
+    void AddAll(const std::vector<JsonProblem>& problems) {
+        for (const JsonProblem& p : problems) Add(p.path, p.message);
+    }
+
+private:
+    std::string file;
+    CatalogueLoadResult& result;
+    std::map<std::string, std::string> seen;  // iD -> path of the world that has it
+};
+
+void ReadCatalogue(const Json& json, Reader& reader, CatalogueLoadResult& result) {
+    Catalogue& catalogue = result.catalogue;
+    std::vector<JsonProblem> problems;
+    JsonFields fields(problems);
+    fields.AllowOnly(json, "$", {"ages", "worlds", "tutorial", "preview", "defaultImage", "comingSoonImage"});
+    fields.String(json, "$", "defaultImage", catalogue.defaultImage);
+    fields.String(json, "$", "comingSoonImage", catalogue.comingSoonImage);
+    if (json.contains("worlds")) fields.IsArray(json["worlds"], "$.worlds");
+    if (json.contains("ages")) fields.IsArray(json["ages"], "$.ages");
+    reader.AddAll(problems);
+    if (json.contains("worlds") && json["worlds"].is_array()) {
+        // A bare list of worlds: one age holding them.
+        Age age;
+        const Json& worlds = json["worlds"];
+        for (std::size_t i = 0; i < worlds.size(); ++i)
+            if (std::optional<World> world = reader.ReadWorldAt(worlds[i], fmt::format("$.worlds[{}]", i)))
+                age.levelTable.worlds.push_back(Level{world->nameOfWorld, std::move(*world)});
+        catalogue.ages.push_back(std::move(age));
+    }
+    if (json.contains("ages") && json["ages"].is_array()) {
+        const Json& ages = json["ages"];
+        for (std::size_t i = 0; i < ages.size(); ++i)
+            catalogue.ages.push_back(reader.ReadAgeAt(ages[i], fmt::format("$.ages[{}]", i)));
+    }
+    for (auto [key, level] : {std::pair{"tutorial", &catalogue.tutorial}, std::pair{"preview", &catalogue.preview}}) {
+        if (!json.contains(key)) continue;
+        const Json& entry = json[key];
+        // The menu's preview is usually a world of an age: naming its iD is enough.
+        if (entry.is_string()) {
+            if (const World* world = FindWorld(result.worlds, entry.get<std::string>()))
+                *level = Level{world->nameOfWorld, *world};
+            else
+                reader.Add(JsonFields::Child("$", key),
+                           fmt::format("no world has the iD {}", JsonFields::Excerpt(entry)));
+            continue;
+        }
+        if (std::optional<Level> read = reader.ReadLevelAt(entry, JsonFields::Child("$", key))) *level = *read;
+    }
+}
+
 }  // namespace
+
+const Level* LevelTable::GetRandomWorld() const {
+    if (worlds.empty()) return nullptr;
+    return &worlds[static_cast<std::size_t>(engine::Rng::Range(0, Count()))];
+}
+
+int32_t Age::isDone() const {
+    return static_cast<int32_t>(std::count_if(levelTable.worlds.begin(), levelTable.worlds.end(),
+                                              [](const Level& level) { return level.world.isDone; }));
+}
 
 CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
     CatalogueLoadResult result;
@@ -99,32 +252,23 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file) {
         result.problems.push_back(fmt::format("{}: {}: {}", file.string(), p.path, p.message));
     if (!parsed) return result;
     const Json& json = *parsed;
-    if (!json.is_object() || !json.contains("worlds") || !json["worlds"].is_array()) {
-        result.problems.push_back(fmt::format("{}: $: expected an object with a \"worlds\" array", file.string()));
+    const bool hasWorlds = json.is_object() && json.contains("worlds") && json["worlds"].is_array();
+    const bool hasAges = json.is_object() && json.contains("ages") && json["ages"].is_array();
+    if (!hasWorlds && !hasAges) {
+        result.problems.push_back(
+            fmt::format("{}: $: expected an object with a \"worlds\" array or an \"ages\" array", file.string()));
         return result;
     }
-    std::map<std::string, std::string> seen;
-    for (std::size_t i = 0; i < json["worlds"].size(); ++i) {
-        const std::string path = fmt::format("$.worlds[{}]", i);
-        const Json& entry = json["worlds"][i];
-        if (!entry.is_object()) {
-            result.problems.push_back(fmt::format("{}: {}: expected an object", file.string(), path));
-            continue;
-        }
-        std::vector<JsonProblem> problems;
-        JsonFields fields(problems);
-        World world = ReadWorld(entry, path, fields);
-        // A world whose progress could not be saved is left out: every placement in it would fail.
-        const bool saveable = HasSaveableKeys(world, path, fields);
-        if (saveable && !seen.emplace(world.iD, path).second)
-            fields.Problem(
-                JsonFields::Child(path, "iD"),
-                fmt::format("{} is already used by {}", JsonFields::Excerpt(Json(world.iD)), seen[world.iD]));
-        for (const JsonProblem& p : problems)
-            result.problems.push_back(fmt::format("{}: {}: {}", file.string(), p.path, p.message));
-        if (saveable) result.worlds.push_back(std::move(world));
-    }
+    Reader reader(file, result);
+    ReadCatalogue(json, reader, result);
     return result;
+}
+
+std::string PriceTypeName(PriceType type) {
+    static constexpr std::array<std::string_view, 6> Names{"free",  "coin",        "diamond",
+                                                           "video", "dailyreward", "comingsoon"};
+    const auto index = static_cast<std::size_t>(type);
+    return index < Names.size() ? std::string(Names[index]) : std::to_string(index);
 }
 
 const World* FindWorld(const std::vector<World>& worlds, const std::string& iD) {

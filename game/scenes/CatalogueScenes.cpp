@@ -6,6 +6,9 @@
 #include "game/building/BuildingModel.h"
 #include "game/levels/TutorialFinish.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/StartupScene.h"
 
 #include <fmt/format.h>
 
@@ -82,6 +85,15 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
         RegisterLevelScene(world.scene, std::move(*building.model));
     }
     result.worlds = std::move(catalogue.worlds);
+    result.catalogue = std::move(catalogue.catalogue);
+    return result;
+}
+
+CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFolder) {
+    CatalogueScenesResult result = RegisterCatalogueScenes(contentFolder);
+    MainScene::Register();
+    StartupScene::Register(result.catalogue.tutorial);
+    MenuScene::Register(result.catalogue);
     return result;
 }
 

@@ -15,6 +15,7 @@ namespace game {
 inline constexpr std::string_view TutorialWorldId = "tutorial";
 
 struct CatalogueScenesResult {
+    Catalogue catalogue;                // ages, the tutorial level and the menu's preview
     std::vector<World> worlds;          // the catalogue's worlds, in file order
     std::vector<std::string> problems;  // one line a problem: catalogue or building file, path, message
 };
@@ -27,5 +28,9 @@ std::filesystem::path FindContentFolder();
 /// building cannot be read is reported and left unregistered; the others still are. The tutorial
 /// world's scene also carries what marks the first tutorial as finished.
 CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& contentFolder);
+
+/// Everything a launch needs: the level scenes as above, "Main Scene", the start-up scene (which
+/// opens the catalogue's tutorial level on a first launch) and "Menu" listing the catalogue.
+CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFolder);
 
 }  // namespace game

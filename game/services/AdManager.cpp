@@ -1,6 +1,8 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+#include "game/services/ServiceKeys.h"
 
 #include <utility>
 
@@ -20,6 +22,27 @@ void AdManager::ShowInterstitialAd(InterstitialType, std::function<void()>, std:
                                    std::function<void()>) {
     bool canShow = false;
     if (!IsInterstitialReady(canShow)) return;
+}
+
+bool AdManager::IsRemoveAds() const { return engine::Prefs::GetInt(AdManagerPrefKey::RemoveAds, 0) == 1; }
+
+void AdManager::ShowAppOpenAd() {
+    if (!IsAppOpenAdReady()) return;
+    appOpenLoaded = false;
+    ++appOpenShown;
+}
+
+void AdManager::ShowRewardedVideoAd(std::function<void(bool watched)> onFinished) {
+    if (!IsRewardedVideoReady()) return;
+    rewardedLoaded = false;
+    IsShowingAd = true;
+    StartRoutine(FinishRewarded(std::move(onFinished)));
+}
+
+engine::Routine AdManager::FinishRewarded(std::function<void(bool)> onFinished) {
+    co_await engine::NextFrame{};
+    IsShowingAd = false;
+    if (onFinished) onFinished(rewardedWatched);
 }
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {

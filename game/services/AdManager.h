@@ -30,11 +30,27 @@ public:
     /// Answers some frames later whether the internet can be reached.
     void CheckInternetStatus(std::function<void(bool online)> callback);
 
+    /// True once the no-ads purchase is stored.
+    [[nodiscard]] bool IsRemoveAds() const;
+    /// Locally no network serves app-open or rewarded advertisements: they are ready only when a
+    /// stand-in marks them loaded (appOpenLoaded, rewardedLoaded).
+    [[nodiscard]] bool IsAppOpenAdReady() const { return appOpenLoaded; }
+    void ShowAppOpenAd();
+    [[nodiscard]] bool IsRewardedVideoReady() const { return rewardedLoaded; }
+    /// Shows a ready rewarded video; onFinished hears whether it was watched to the end (the
+    /// stand-in answers rewardedWatched a frame later). Not ready: nothing runs.
+    void ShowRewardedVideoAd(std::function<void(bool watched)> onFinished);
+
     bool IsShowingAd = false;
+    bool appOpenLoaded = false;
+    int appOpenShown = 0;
+    bool rewardedLoaded = false;
+    bool rewardedWatched = true;
     bool canShowInter = false;
 
 private:
     engine::Routine CheckInternet(std::function<void(bool)> callback);
+    engine::Routine FinishRewarded(std::function<void(bool)> onFinished);
 };
 
 }  // namespace game

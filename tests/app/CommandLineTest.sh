@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The velmora command line as a player or maintainer meets it: --help names every option, and
-# --headless alone plays the cottage as a run without a display does.
+# --headless alone starts the game as a player's launch does.
 #   CommandLineTest.sh VELMORA
 set -uo pipefail
 velmora=$1
@@ -22,14 +22,22 @@ done
 "$velmora" --no-such-option >/dev/null 2>"$work/bad.txt" && fail "an unknown option passed"
 grep -q -- "--window" "$work/bad.txt" || fail "a bad option's usage leaves out the window options"
 
-# --headless alone: the cottage, its state printed, just as naming it does.
+# --headless alone: the launch. A first launch waits at the consent window; a player who has
+# accepted it and finished the tutorial lands in the menu, on the 'MyWorld' tab.
 "$velmora" --headless --data-dir "$work/alone" >"$work/alone.txt" 2>"$work/log.txt" ||
     fail "--headless alone failed: $(tail -3 "$work/log.txt")"
+[ -s "$work/alone.txt" ] && fail "--headless alone printed '$(cat "$work/alone.txt")' without --print-state"
+"$velmora" --headless --data-dir "$work/first" --print-state >"$work/first.txt" 2>/dev/null ||
+    fail "--headless --print-state failed"
+[ "$(cat "$work/first.txt")" = '{"scene":"Loading"}' ] || fail "a first launch printed '$(cat "$work/first.txt")'"
+"$velmora" --headless --data-dir "$work/later" --pref Tutorial=1 --pref policy_terms_new=1 --print-state \
+    >"$work/later.txt" 2>/dev/null || fail "a later launch failed"
+grep -q '^{"scene":"Menu","menu_tab":"MyWorld","worlds":\[{"iD":"cottage"' "$work/later.txt" ||
+    fail "a later launch printed '$(cat "$work/later.txt")'"
+# --world still opens a world directly.
 "$velmora" --headless --data-dir "$work/named" --world cottage --print-state >"$work/named.txt" 2>/dev/null ||
     fail "--headless --world cottage failed"
 grep -q '^{"ids":\[[0-9]' "$work/named.txt" || fail "no state line for the cottage: $(cat "$work/named.txt")"
-[ "$(cat "$work/alone.txt")" = "$(cat "$work/named.txt")" ] ||
-    fail "--headless alone printed '$(cat "$work/alone.txt")', the cottage prints '$(cat "$work/named.txt")'"
 
 [ "$failures" = 0 ] || exit 1
 echo "ok"

@@ -45,5 +45,7 @@ if "$velmora" --headless --data-dir "$work/bad" --building "$work/broken.json" 2
     fail "a broken model passed"
 fi
 grep -q "broken.json" "$work/err.txt" || fail "unclear message: $(cat "$work/err.txt")"
-if "$velmora" --headless --print-state 2>/dev/null; then fail "--print-state without a level passed"; fi
+# Without a level named, --print-state tells where the launch stopped: the consent window.
+launch="$("$velmora" --headless --data-dir "$work/launch" --print-state 2>/dev/null)" || fail "the launch failed"
+[ "$launch" = '{"scene":"Loading"}' ] || fail "a first launch printed $launch"
 echo "ok"

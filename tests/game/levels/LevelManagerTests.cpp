@@ -1,6 +1,8 @@
 #include "game/levels/LevelManager.h"
 
+#include "engine/scene/Node.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Image.h"
 #include "game/core/MyEvent.h"
 #include "game/levels/LevelKeys.h"
 #include "tests/game/support/GameWorld.h"
@@ -124,6 +126,66 @@ TEST_F(LevelManagerTest, OnlyAWinSendsLevelComplete) {
     EXPECT_TRUE(world.log().Contains("level_complete: 12"));
     EXPECT_EQ(AnalyticsLines(world), std::vector<std::string>{R"("event":"level_complete","params":{"level":"12"}})"});
     EXPECT_EQ(levels->GetCountPlay(), 0) << "finishes do not count plays";
+}
+
+TEST_F(LevelManagerTest, WithAFadeTheLevelLoadsOnceTheOverlayIsOpaque) {
+    engine::Node& fadeNode = engine::Node::Create("Fade");
+    auto& fade = fadeNode.AddComponent<engine::Image>();
+    fade.color = engine::Color{0, 0, 0, 0};
+    fadeNode.SetActive(false);
+    levels->RegisterFade(&fade);
+    levels->OpenScene(Cottage(), true);
+    EXPECT_TRUE(fadeNode.activeSelf());
+    world.StepSeconds(0.3);
+    ExpectLoaded({"Menu"});
+    EXPECT_GT(fade.color.a, 0.0f);
+    EXPECT_LT(fade.color.a, 1.0f);
+    world.StepSeconds(0.3);
+    world.Step();
+    ExpectLoaded({"Cottage", "Main Scene"});
+}
+
+// A level that cannot be opened fades the overlay back out and leaves the player in the menu.
+TEST_F(LevelManagerTest, AFadedLevelThatCannotOpenFadesBackOut) {
+    struct Row {
+        bool isLocal;
+        std::string notice;  // logged; empty for none
+    };
+    for (const Row& row : {Row{true, ""}, Row{false, "notice: Can't Load this map"}}) {
+        SCOPED_TRACE(row.isLocal);
+        engine::Node& fadeNode = engine::Node::Create("Fade");
+        auto& fade = fadeNode.AddComponent<engine::Image>();
+        fade.color = engine::Color{0, 0, 0, 0};
+        levels->RegisterFade(&fade);
+        game::World missing = Cottage();
+        missing.scene = "Nowhere";
+        missing.isLocal = row.isLocal;
+        missing.linkScene = "Worlds/nowhere";
+        levels->OpenScene(missing, true);
+        world.StepSeconds(1.2);
+        ExpectLoaded({"Menu"});
+        EXPECT_FALSE(fadeNode.activeSelf()) << "the overlay is gone, not left black";
+        EXPECT_FLOAT_EQ(fade.color.a, 0.0f);
+        if (!row.notice.empty()) {
+            EXPECT_TRUE(world.log().Contains(row.notice));
+        }
+        fadeNode.Destroy();
+        world.Step();
+    }
+}
+
+TEST_F(LevelManagerTest, OnlyADownloadedSceneRunsItsContinuation) {
+    engine::Prefs::SetInt("StreamingWorlds/pier", 1);
+    int runs = 0;
+    EXPECT_TRUE(game::LevelManager::IsDownLoaded("Worlds/pier"));
+    EXPECT_FALSE(levels->DownLoadScene("Worlds/pier", [&runs] { ++runs; }));
+    EXPECT_EQ(runs, 1) << "at once, without a panel";
+    // No download service yet: another scene is refused with the connection notice.
+    EXPECT_FALSE(game::LevelManager::IsDownLoaded("Worlds/fort"));
+    EXPECT_FALSE(levels->DownLoadScene("Worlds/fort", [&runs] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(world.log().Contains("notice: Please check your internet connection."));
+    EXPECT_FALSE(game::LevelManager::IsDownLoaded("Worlds/fort"));
 }
 
 TEST_F(LevelManagerTest, ASecondManagerRemovesItself) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -91,6 +92,87 @@ TEST(CatalogueTest, ShippedCatalogueHasNoProblems) {
         game::LoadCatalogue(std::filesystem::path(VELMORA_TEST_CONTENT_DIR) / "catalogue.json");
     EXPECT_TRUE(result.problems.empty()) << result.problems.front();
     EXPECT_NE(game::FindWorld(result.worlds, "cottage"), nullptr);
+}
+
+// What the menu and the first launch rely on: the worlds saves already name, every price kind a
+// card can show, the tutorial level outside the menu's ages and the preview's building.
+TEST(CatalogueTest, ShippedCatalogueHasAgesTheTutorialAndEveryPriceKind) {
+    const game::CatalogueLoadResult result =
+        game::LoadCatalogue(std::filesystem::path(VELMORA_TEST_CONTENT_DIR) / "catalogue.json");
+    const game::Catalogue& catalogue = result.catalogue;
+    ASSERT_GE(catalogue.ages.size(), 2u);
+    EXPECT_EQ(catalogue.tutorial.world.iD, "tutorial");
+    EXPECT_EQ(catalogue.preview.world.iD, "cottage");
+    std::set<game::PriceType> kinds;
+    std::vector<std::string> listed;
+    for (const game::Age& age : catalogue.ages)
+        for (const game::Level& level : age.levelTable.worlds) {
+            kinds.insert(level.world.priceType);
+            listed.push_back(level.world.iD);
+        }
+    EXPECT_EQ(kinds.size(), 6u);
+    EXPECT_THAT(listed, testing::IsSupersetOf({"cottage", "townhouse"}));
+    EXPECT_THAT(listed, testing::Not(testing::Contains("tutorial")));
+    const game::World* townhouse = game::FindWorld(result.worlds, "townhouse");
+    ASSERT_NE(townhouse, nullptr);
+    EXPECT_EQ(townhouse->priceType, game::PriceType::Coin);
+    EXPECT_EQ(townhouse->price, 300);
+    EXPECT_TRUE(catalogue.ages.back().isComingSoon);
+}
+
+// Problems of the ages shape name the JSON path down to the field.
+TEST_F(WorldTest, AgeProblemsNameTheirPath) {
+    struct Row {
+        std::string text;
+        std::string problem;  // the end of the one problem reported
+    };
+    const std::string level = R"({"ages": [{"levelTable": {"worlds": [)";
+    const Row rows[] = {
+        {level + R"({"world": {"iD": "a", "priceType": 9}}]}}]})",
+         "$.ages[0].levelTable.worlds[0].world.priceType: 9 is not one of 0..5"},
+        {level + R"({"name": "a"}]}}]})", R"($.ages[0].levelTable.worlds[0]: a level needs its "world")"},
+        {level + R"({"world": {"iD": "a"}}, {"world": {"iD": "a"}}]}}]})",
+         R"($.ages[0].levelTable.worlds[1].world.iD: "a" is already used by $.ages[0].levelTable.worlds[0].world)"},
+        {level + R"(3]}}]})", "$.ages[0].levelTable.worlds[0]: expected an object"},
+        {R"({"ages": [{"needToUnlock": -1}]})", "$.ages[0].needToUnlock: -1 is below 0"},
+        {R"({"ages": [{"levelTable": {"worlds": {}}}]})", "$.ages[0].levelTable.worlds: expected an array"},
+        {R"({"ages": [{"unlocked": true}]})", "$.ages[0].unlocked: unknown field"},
+        {R"({"ages": [], "preview": "nowhere"})", R"($.preview: no world has the iD "nowhere")"},
+        {R"({"ages": [], "tutorial": {"world": {"iD": "../x"}}})", R"($.tutorial.world.iD: "../x" cannot name)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const game::CatalogueLoadResult result = Load(row.text);
+        ASSERT_EQ(result.problems.size(), 1u) << result.problems.front();
+        EXPECT_THAT(result.problems[0], testing::HasSubstr(": " + row.problem));
+    }
+}
+
+TEST_F(WorldTest, AgesKeepTheirTablesInOrderAndTheAuthoredFlags) {
+    const game::CatalogueLoadResult result = Load(R"({"ages": [
+        {"name": "First", "levelTable": {"name": "Normal Building", "worlds": [
+            {"name": "A", "world": {"iD": "a", "priceType": 1, "price": 30}},
+            {"name": "B", "world": {"iD": "b"}}]}},
+        {"name": "Second", "needToUnlock": 2, "isUnLock": true, "isNew": true, "isComingSoon": true,
+         "levelTable": {"name": "Later", "randomElementAllCountry": true}}],
+        "preview": "b"})");
+    ASSERT_THAT(result.problems, testing::IsEmpty());
+    const game::Catalogue& catalogue = result.catalogue;
+    ASSERT_EQ(catalogue.ages.size(), 2u);
+    const game::LevelTable& first = catalogue.ages[0].levelTable;
+    EXPECT_EQ(first.name, "Normal Building");
+    ASSERT_EQ(first.Count(), 2);
+    EXPECT_EQ(first.worlds[0].world.iD, "a");
+    EXPECT_EQ(first.worlds[0].world.price, 30);
+    EXPECT_EQ(first.worlds[1].name, "B");
+    const game::Age& second = catalogue.ages[1];
+    EXPECT_EQ(second.needToUnlock, 2);
+    EXPECT_TRUE(second.isUnLock && second.isNew && second.isComingSoon);
+    EXPECT_TRUE(second.levelTable.randomElementAllCountry);
+    EXPECT_EQ(second.levelTable.Count(), 0);
+    EXPECT_EQ(second.levelTable.GetRandomWorld(), nullptr);
+    EXPECT_EQ(catalogue.preview.world.iD, "b");
+    EXPECT_EQ(result.worlds.size(), 2u);  // the preview names a world, it adds none
 }
 
 // A broken file is a problem naming the file, never a crash or a world.

@@ -1,0 +1,350 @@
+#include "game/scenes/MenuScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalRow.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/economy/Storage.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ListWorld.h"
+#include "game/levels/LoadPreviewMap.h"
+#include "game/levels/MenuTabs.h"
+#include "game/levels/WorldButton.h"
+#include "game/levels/WorldTreeList.h"
+#include "game/localization/Translation.h"
+#include "game/scenes/SceneParts.h"
+
+#include <array>
+#include <cctype>
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+
+using namespace scene_parts;
+
+constexpr float BadgeWidth = 190.0f;
+constexpr float BadgeHeight = 76.0f;
+constexpr float TabIconSize = 64.0f;
+
+/// What a page whose feature comes later says, per tab.
+struct LaterPage {
+    std::string_view title;
+    std::string_view text;
+};
+constexpr std::array<LaterPage, MenuTab::Count> LaterPages{{
+    {"Gifts", "Daily gifts and the prize wheel come in a later update."},
+    {"Journey", "The journey map comes in a later update."},
+    {"My World", ""},
+    {"My House", "Decorating your house comes in a later update."},
+    {"Shop", "The shop comes in a later update."},
+}};
+
+/// Keeps the balance labels at the top of the menu in step with the wallet.
+class MenuBalances : public engine::Component {
+public:
+    void OnLateUpdate() override {
+        const Storage* wallet = Storage::Instance();
+        if (wallet == nullptr) return;
+        if (engine::Text* label = coins.Get()) label->text = std::to_string(wallet->TotalCoin());
+        if (engine::Text* label = diamonds.Get()) label->text = std::to_string(wallet->TotalDiamond());
+    }
+    engine::Handle<engine::Text> coins;
+    engine::Handle<engine::Text> diamonds;
+};
+
+/// Colours a tab button coral while its tab is chosen.
+class MenuTabLook : public engine::Component {
+public:
+    void OnLateUpdate() override {
+        const auto* toggle = node().GetComponent<engine::Toggle>();
+        auto* face = node().GetComponent<engine::Image>();
+        if (toggle == nullptr || face == nullptr) return;
+        face->color = toggle->isOn() ? Coral : Pale;
+        if (engine::Text* text = label.Get()) text->color = toggle->isOn() ? White : Ink;
+    }
+    engine::Handle<engine::Text> label;
+};
+
+engine::Node& Child(engine::Node& parent, const std::string& name) { return parent.CreateChild(name); }
+
+/// "MyWorld" -> "myworld": the phrase keys of the tab names.
+std::string PhraseKeyName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void BuildBalance(engine::Node& bar, const std::string& name, std::string_view icon, float x,
+                  engine::Handle<engine::Text>& into) {
+    engine::Node& pill = Child(bar, name);
+    Rect(pill, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {300, 100});
+    Panel(pill, Card, false, "button");
+    engine::Node& iconNode = Child(pill, "Icon");
+    Rect(iconNode, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {55, 0}, {70, 70});
+    Panel(iconNode, White, false, icon);
+    engine::Node& amount = Child(pill, "Amount");
+    Rect(amount, {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-110, 0});
+    into = &Label(amount, "0", 50, engine::TextAlignment::MiddleCenter);
+}
+
+/// The frame of a page whose feature comes later: its title and a plain line saying so.
+/// A compact frame stands at the bottom of its page and leaves the building behind the menu in view.
+void BuildLaterPage(engine::Node& page, const LaterPage& later, std::string_view key, bool compact) {
+    engine::Node& frame = Child(page, "Frame");
+    if (compact)
+        Rect(frame, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 420});
+    else
+        Fill(frame, 40);
+    Panel(frame, Sheet, false, "panel");
+    engine::Node& title = Child(frame, "Title");
+    Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, compact ? -30.0f : -60.0f}, {-80, 110});
+    Label(title, Translation::Get(std::string(key) + "_title", later.title), 72, engine::TextAlignment::MiddleCenter);
+    engine::Node& text = Child(frame, "Text");
+    Rect(text, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-160, 300});
+    Label(text, Translation::Get(std::string(key) + "_later", later.text), 46, engine::TextAlignment::MiddleCenter,
+          Muted);
+}
+
+void BuildHeaderRow(engine::Node& row) {
+    Rect(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-60, MenuScene::HeaderHeight - 20});
+    engine::Image& background = Panel(row, Card, true, "card");
+    auto& header = row.AddComponent<AgeHeaderItem>();
+    header.mImageTile = &background;
+    header.mButton = &row.AddComponent<engine::Button>();
+    engine::Node& avatar = Child(row, "Avatar");
+    Rect(avatar, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {80, 0}, {96, 96});
+    header.mImageAvtTile = &Panel(avatar, Teal, false, "round");
+    engine::Node& label = Child(row, "Label");
+    Rect(label, {0, 0}, {1, 1}, {0, 0.5f}, {150, 0}, {-330, 0});
+    header.mText = &Label(label, "", 50, engine::TextAlignment::MiddleLeft);
+    // The arrow's holder turns by the expanded state; the triangle inside points right at -90.
+    engine::Node& arrow = Child(row, "Arrow");
+    Rect(arrow, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-70, 0}, {60, 60});
+    engine::Node& triangle = Icon(arrow, "icon/play", 56, Ink);
+    triangle.SetLocalEulerAngles({0, 0, 90});
+    header.mArrow = &arrow;
+    engine::Node& done = Child(row, "Done");
+    Rect(done, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-150, 0}, {64, 64});
+    Panel(done, Teal, false, "round");
+    Icon(done, "icon/check", 48, White);
+    header.doneLabel = &done;
+    engine::Node& badge = Child(row, "New");
+    Rect(badge, {0, 1}, {0, 1}, {0.5f, 0.5f}, {60, -10}, {110, 56});
+    Panel(badge, Coral, false, "button");
+    engine::Node& newText = Child(badge, "Label");
+    Fill(newText);
+    Label(newText, Translation::Get("new", "NEW"), 34, engine::TextAlignment::MiddleCenter, White);
+    header.newLabel = &badge;
+    engine::Node& mask = Child(row, "Closed");
+    Fill(mask);
+    Panel(mask, Veil, false, "card");
+    header.mask = &mask;
+}
+
+engine::Node& BuildCard(engine::Node& row, const std::string& name, float x) {
+    engine::Node& card = Child(row, name);
+    Rect(card, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {x, 0}, {MenuScene::CardWidth, MenuScene::CardHeight});
+    Panel(card, Card, true, "card");
+    auto& world = card.AddComponent<WorldButton>();
+    world.button = &card.AddComponent<engine::Button>();
+    engine::Node& picture = Child(card, "Picture");
+    Rect(picture, {0, 0}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -120});
+    world.image = &Panel(picture, Pale, false, "panel");
+    engine::Node& band = Child(card, "NameBand");
+    Rect(band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
+    Panel(band, Clear, false);
+    world.mask = &band;
+    engine::Node& nameNode = Child(card, "Name");
+    Rect(nameNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    world.nameOfWorld = &Label(nameNode, "", 36, engine::TextAlignment::MiddleCenter);
+    engine::Node& badge = Child(card, "Badge");
+    Rect(badge, {0, 0}, {0, 0}, {0, 0}, {16, 12}, {BadgeWidth, BadgeHeight});
+    Panel(badge, Ink, false, "button");
+    for (auto [icon, field] :
+         {std::pair{"coin", &world.coin}, std::pair{"diamond", &world.diamond}, std::pair{"play", &world.video}}) {
+        engine::Node& iconNode = Child(badge, icon);
+        Rect(iconNode, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {40, 0}, {56, 56});
+        Panel(iconNode, White, false, std::string("icon/") + icon);
+        *field = &iconNode;
+    }
+    engine::Node& price = Child(badge, "Price");
+    Rect(price, {0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-76, 0});
+    world.price = &Label(price, "", 42, engine::TextAlignment::MiddleCenter, White);
+    engine::Node& lock = Child(card, "Lock");
+    Rect(lock, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-60, -60}, {84, 84});
+    Panel(lock, Ink, false, "round");
+    Icon(lock, "icon/lock", 54, White);
+    world.lockMark = &lock;
+    engine::Node& done = Child(card, "Done");
+    Rect(done, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-60, -60}, {84, 84});
+    Panel(done, Teal, false, "round");
+    Icon(done, "icon/check", 56, White);
+    world.doneMark = &done;
+    engine::Node& soon = Child(card, "ComingSoon");
+    Rect(soon, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-40, 110});
+    Panel(soon, Veil, false, "panel");
+    engine::Node& soonText = Child(soon, "Label");
+    Fill(soonText);
+    Label(soonText, Translation::Get(WorldTreeList::ComingSoonKey, WorldTreeList::ComingSoonText), 48,
+          engine::TextAlignment::MiddleCenter, White);
+    world.comingSoonMark = &soon;
+    return card;
+}
+
+void BuildWorldRow(engine::Node& row) {
+    Rect(row, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, MenuScene::RowHeight});
+    auto& pair = row.AddComponent<WorldExpand>();
+    pair.button1 = BuildCard(row, "Card1", -MenuScene::CardWidth / 2 - 15).GetComponent<WorldButton>();
+    pair.button2 = BuildCard(row, "Card2", MenuScene::CardWidth / 2 + 15).GetComponent<WorldButton>();
+}
+
+void BuildWorldList(engine::Node& page, ListWorld& catalogue) {
+    engine::Node& listNode = Child(page, std::string(MenuScene::WorldList));
+    Fill(listNode);
+    Panel(listNode, Clear);
+    auto& scroll = listNode.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.vertical = true;
+    engine::Node& viewport = Child(listNode, "Viewport");
+    Fill(viewport);
+    Panel(viewport, Clear);
+    viewport.AddComponent<engine::RectMask>();
+    engine::Node& content = Child(viewport, "Content");
+    Rect(content, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
+    scroll.viewport = &engine::RectTransform::Of(viewport);
+    scroll.content = &engine::RectTransform::Of(content);
+    auto& list = listNode.AddComponent<engine::ListView>();
+    list.spacing = 20;
+    list.estimatedRowHeight = MenuScene::RowHeight;
+    list.AddRowTemplate(std::string(WorldTreeList::HeaderTemplate), BuildHeaderRow);
+    list.AddRowTemplate(std::string(WorldTreeList::RowTemplate), BuildWorldRow);
+    auto& tree = listNode.AddComponent<WorldTreeList>();
+    tree.mLoopListView = &list;
+    tree.listWorld = &catalogue;
+}
+
+}  // namespace
+
+void MenuScene::Register(const Catalogue& catalogue) {
+    engine::SceneManager::Register(std::string(Name), [shared = std::make_shared<const Catalogue>(catalogue)](
+                                                          engine::Scene& scene) { Build(scene, *shared); });
+}
+
+void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
+    engine::Node& cameraNode = scene.CreateNode("Main Camera");
+    auto& camera = cameraNode.AddComponent<engine::Camera>();
+    camera.clearFlags = engine::CameraClear::SolidColor;
+    camera.backgroundColor = Sky;
+
+    // The catalogue first: its load refreshes the done flags the cards show.
+    engine::Node& catalogueNode = scene.CreateNode("ListWorld");
+    catalogueNode.SetActive(false);
+    auto& listWorld = catalogueNode.AddComponent<ListWorld>();
+    listWorld.ages = catalogue.ages;
+    listWorld.defaultImage = catalogue.defaultImage;
+    listWorld.comingSoonImage = catalogue.comingSoonImage;
+    catalogueNode.SetActive(true);
+    Storage::Ensure();
+
+    // The finished building behind the menu.
+    engine::Node& previewNode = scene.CreateNode("LoadPreviewMap");
+    auto& preview = previewNode.AddComponent<LoadPreviewMap>();
+    preview.defaultLevel = catalogue.preview;
+    for (const Age& age : catalogue.ages)
+        for (const Level& level : age.levelTable.worlds)
+            if (level.world.isLocal && !level.world.scene.empty()) preview.buildingScenes.push_back(level.world.scene);
+
+    engine::Canvas& canvas = PortraitCanvas(scene);
+    engine::Node& root = canvas.node();
+
+    // --- The pages, side by side in a strip that slides ---
+    engine::Node& pages = Child(root, "Pages");
+    Rect(pages, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (TabBarHeight - TopBarHeight) / 2},
+         {0, -(TabBarHeight + TopBarHeight)});
+    Panel(pages, Clear, false);
+    pages.AddComponent<engine::RectMask>();
+    engine::Node& strip = Child(pages, "Strip");
+    Fill(strip);
+    for (int id = 0; id < MenuTab::Count; ++id) {
+        const std::string name(MenuTab::Name(id));
+        engine::Node& page = Child(strip, "Page " + name);
+        Fill(page);
+        if (name == "MyWorld")
+            BuildWorldList(page, listWorld);
+        else
+            BuildLaterPage(page, LaterPages[static_cast<std::size_t>(id)], "menu_" + PhraseKeyName(name),
+                           name == "House");
+    }
+
+    // --- The top bar with the balances ---
+    engine::Node& top = Child(root, "TopBar");
+    Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
+    auto& balances = top.AddComponent<MenuBalances>();
+    BuildBalance(top, "Coins", "icon/coin", 40, balances.coins);
+    BuildBalance(top, "Diamonds", "icon/diamond", 370, balances.diamonds);
+
+    // --- The tab bar ---
+    engine::Node& bar = Child(root, "TabBar");
+    Rect(bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TabBarHeight});
+    Panel(bar, Sheet, true, "sheet");
+    auto& group = bar.AddComponent<engine::ToggleGroup>();
+    group.allowSwitchOff = false;
+
+    engine::Node& controllerNode = scene.CreateNode("TabController");
+    controllerNode.SetActive(false);
+    auto& tabs = controllerNode.AddComponent<TabController>();
+    tabs.size = ReferenceWidth;
+    tabs.rect = &engine::RectTransform::Of(strip);
+    // The menu opens on the tab chosen last, without sliding there.
+    const LevelManager* levels = LevelManager::Instance();
+    const int shown =
+        levels != nullptr && levels->menuIndex >= 0 && levels->menuIndex < MenuTab::Count ? levels->menuIndex : 0;
+    tabs.currentTab = shown + 1;
+    engine::RectTransform::Of(strip).SetAnchoredPosition({-ReferenceWidth * static_cast<float>(shown), 0});
+    const float tabWidth = ReferenceWidth / static_cast<float>(MenuTab::Count);
+    std::vector<engine::Node*> tabNodes;
+    for (int id = 0; id < MenuTab::Count; ++id) {
+        const std::string name(MenuTab::Name(id));
+        engine::Node& tabNode = Child(bar, std::string(TabNodePrefix) + name);
+        tabNode.SetActive(false);
+        Rect(tabNode, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {tabWidth * (static_cast<float>(id) + 0.5f), 0},
+             {tabWidth - 16, TabBarHeight - 50});
+        Panel(tabNode, Pale, true, "tab");
+        auto& toggle = tabNode.AddComponent<engine::Toggle>();
+        toggle.SetIsOnWithoutNotify(false);
+        toggle.SetGroup(&group);
+        engine::Node& label = Child(tabNode, "Label");
+        Fill(label);
+        auto& look = tabNode.AddComponent<MenuTabLook>();
+        look.label = &Label(label, Translation::Get("tab_" + PhraseKeyName(name), name), 36,
+                            engine::TextAlignment::MiddleCenter);
+        auto& tab = tabNode.AddComponent<SuperToggle>();
+        tab.id = id;
+        tab.toggle = &toggle;
+        tab.on.AddBoundListener([id] {
+            if (TabController* controller = TabController::Instance()) controller->SwipeToTab(id + 1);
+        });
+        tabs.toggles.emplace_back(&toggle);
+        tabNodes.push_back(&tabNode);
+    }
+    controllerNode.SetActive(true);
+    tabs.Init();
+    for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);
+
+    BuildNotice(root, TabBarHeight + 30);
+}
+
+}  // namespace game

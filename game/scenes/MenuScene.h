@@ -1,0 +1,32 @@
+#pragma once
+// "Menu": the five tabs ('Gift', 'Journey', 'MyWorld', 'House', 'Shop') as full-width pages that
+// slide sideways, the world list by age on 'MyWorld', the balances at the top and the notice line.
+// Pages whose features come later show their frame and say so.
+
+#include "game/levels/World.h"
+
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+struct MenuScene {
+    static constexpr std::string_view Name = "Menu";
+    static constexpr std::string_view TabNodePrefix = "Tab ";  // + the tab's name
+    static constexpr std::string_view WorldList = "WorldList";
+    static constexpr float TopBarHeight = 170.0f;
+    static constexpr float TabBarHeight = 200.0f;
+    static constexpr float HeaderHeight = 150.0f;
+    static constexpr float RowHeight = 560.0f;
+    static constexpr float CardWidth = 480.0f;
+    static constexpr float CardHeight = 540.0f;
+
+    /// Registers the scene with the catalogue it lists.
+    static void Register(const Catalogue& catalogue);
+    static void Build(engine::Scene& scene, const Catalogue& catalogue);
+};
+
+}  // namespace game

@@ -1,0 +1,404 @@
+// The menu the way a player meets it, headless: its tabs, the world list by age, opening worlds of
+// every price kind, and coming back from a level.
+
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/building/Inventory.h"
+#include "game/core/GameInfo.h"
+#include "game/economy/EconomyKeys.h"
+#include "game/economy/SaveSystem.h"
+#include "game/economy/Storage.h"
+#include "game/levels/LevelKeys.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/MenuNotice.h"
+#include "game/levels/WorldButton.h"
+#include "game/levels/WorldTreeList.h"
+#include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/HeadlessPlay.h"
+#include "game/scenes/MenuPlay.h"
+#include "game/scenes/MenuScene.h"
+#include "game/services/AdManager.h"
+#include "tests/game/support/GameWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+
+/// The shipped catalogue's scenes, with a player who has finished the tutorial.
+class Menu : public testing_support::GameWorld {
+public:
+    explicit Menu(int coins = 0, int diamonds = 0) {
+        engine::Screen::SetSize(1080, 1920);
+        engine::SceneManager::Register("Boot", [](engine::Scene&) {});
+        engine::SceneManager::LoadScene("Boot");
+        Step();
+        const game::CatalogueScenesResult catalogue = game::RegisterGameScenes(game::FindContentFolder());
+        EXPECT_THAT(catalogue.problems, testing::IsEmpty());
+        worlds = catalogue.worlds;
+        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+        game::SaveSystem::SaveInt(game::StorageSaveKey::Coin, coins);
+        game::SaveSystem::SaveInt(game::StorageSaveKey::Diamond, diamonds);
+    }
+    void Open() {
+        engine::SceneManager::LoadScene(std::string(game::MenuScene::Name));
+        Settle();
+        ASSERT_EQ(Scene(), "Menu");
+    }
+    void Settle() {
+        Step();
+        for (int i = 0; i < 300 && !game::LaunchSettled(); ++i) Step();
+        Step(5);
+    }
+    void Play(const std::string& text) {
+        engine::ScriptCommands commands = game::MenuCommands();
+        commands.merge(game::PlayCommands());
+        auto error = Touch().Append(text, "scenario", commands);
+        ASSERT_FALSE(error) << *error;
+        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
+        ASSERT_TRUE(Touch().finished());
+        Settle();
+    }
+    static std::string Scene() {
+        return engine::SceneManager::sceneCount() > 0 ? engine::SceneManager::GetSceneAt(0).name : std::string();
+    }
+    static nlohmann::json State() { return nlohmann::json::parse(game::StateLine()); }
+    static nlohmann::json WorldState(const std::string& iD) {
+        const nlohmann::json state = State();
+        for (const nlohmann::json& w : state["worlds"])
+            if (w["iD"] == iD) return w;
+        return {};
+    }
+    static std::string Notice() {
+        const auto* notice = engine::SceneManager::FindAny<game::MenuNotice>();
+        return notice ? notice->lastText() : std::string();
+    }
+    static game::WorldButton* Card(const std::string& iD) {
+        for (game::WorldButton* card :
+             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::WorldButton>(false))
+            if (card->world().iD == iD) return card;
+        return nullptr;
+    }
+    static int32_t Coins() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Coin, -1); }
+    static int32_t Diamonds() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Diamond, -1); }
+    std::vector<std::string> Events(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::ifstream in(dataDir() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"event\":\"" + name + "\"") != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+    void Back() {
+        engine::Node* back = engine::SceneManager::FindNode("Back");
+        ASSERT_NE(back, nullptr);
+        const engine::RectTransform& rect = engine::RectTransform::Of(*back);
+        Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+        StepSeconds(1.5);
+        Settle();
+    }
+
+    std::vector<game::World> worlds;
+};
+
+TEST(MenuScenarioTest, TheMenuOpensOnMyWorldAndReportsOnlyTheTabsThePlayerEnters) {
+    Menu menu;
+    menu.Open();
+    EXPECT_EQ(Menu::State()["menu_tab"], "MyWorld");
+    EXPECT_THAT(menu.Events("enter_tab"), testing::IsEmpty()) << "the default tab is no entry";
+    for (const char* tab : {"Gift", "Journey", "House", "Shop"}) {
+        SCOPED_TRACE(tab);
+        menu.Play(std::string("menu-tab ") + tab + "\n");
+        EXPECT_EQ(Menu::State()["menu_tab"], tab);
+        // A page whose feature comes later says so in its frame, in view.
+        const engine::Node* text = engine::SceneManager::FindNode(std::string("Page ") + tab)->FindChild("Frame");
+        ASSERT_NE(text, nullptr);
+        EXPECT_THAT(text->FindChild("Text")->GetComponent<engine::Text>()->text, testing::HasSubstr("later update"));
+        const engine::RectTransform& page = engine::RectTransform::Of(*const_cast<engine::Node*>(text));
+        EXPECT_NEAR(page.LocalToScreen(page.rect().center()).x, 540.0f, 1.0f) << "the page slid into view";
+    }
+    const std::vector<std::string> entered = menu.Events("enter_tab");
+    ASSERT_EQ(entered.size(), 4u);
+    EXPECT_THAT(entered[3], testing::HasSubstr(R"("tab":"Shop")"));
+}
+
+TEST(MenuScenarioTest, TheMenuStateListsEveryWorldWithItsPriceKind) {
+    Menu menu;
+    engine::Prefs::SetInt("cottage", 1);
+    engine::Prefs::SetInt(game::LevelManagerPrefKey::FirstTime("townhouse"), 1);
+    menu.Open();
+    const nlohmann::json state = Menu::State();
+    EXPECT_EQ(state["scene"], "Menu");
+    std::vector<std::string> ids;
+    for (const nlohmann::json& w : state["worlds"]) ids.push_back(w["iD"]);
+    EXPECT_THAT(ids, testing::IsSupersetOf({"cottage", "townhouse", "garden_cottage", "pier_cafe"}));
+    EXPECT_EQ(Menu::WorldState("cottage"),
+              nlohmann::json::parse(R"({"iD":"cottage","priceType":"free","unlocked":true,"completed":true})"));
+    EXPECT_EQ(Menu::WorldState("townhouse"),
+              nlohmann::json::parse(R"({"iD":"townhouse","priceType":"coin","unlocked":true,"completed":false})"));
+    EXPECT_EQ(Menu::WorldState("garden_cottage")["unlocked"], false);
+}
+
+// A card of each price kind, as it looks before and after its world was opened or completed.
+TEST(MenuScenarioTest, CardsShowHowEachWorldIsPaidFor) {
+    Menu menu;
+    engine::Prefs::SetInt(game::LevelManagerPrefKey::FirstTime("garden_cottage"), 1);  // paid once
+    menu.Open();
+    struct Row {
+        std::string iD;
+        std::string price;  // the price label
+        bool badge, coin, diamond, video, lock, interactable;
+    };
+    const Row rows[] = {
+        {"cottage", "FREE", false, false, false, false, false, true},
+        {"townhouse", "300", true, true, false, false, true, true},
+        {"garden_cottage", "FREE", false, false, false, false, false, true},
+        {"corner_townhouse", "", true, false, false, true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.iD);
+        game::WorldButton* card = Menu::Card(row.iD);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->price->text, row.price);
+        EXPECT_EQ(card->price->node().parent()->activeSelf(), row.badge);
+        EXPECT_EQ(card->coin->activeSelf(), row.coin);
+        EXPECT_EQ(card->diamond->activeSelf(), row.diamond);
+        EXPECT_EQ(card->video->activeSelf(), row.video);
+        EXPECT_EQ(card->lockMark->activeSelf(), row.lock);
+        EXPECT_EQ(card->button->interactable, row.interactable);
+        EXPECT_FALSE(card->doneMark->activeSelf());
+    }
+    // Five worlds in the first age: three rows, the last with one card.
+    const game::WorldButton* harbour = Menu::Card("harbour_house");
+    ASSERT_NE(harbour, nullptr);
+    const engine::Node& lastRow = *harbour->node().parent();
+    EXPECT_FALSE(lastRow.FindChild("Card2")->activeSelf());
+}
+
+TEST(MenuScenarioTest, TooFewCoinsRefuseTheWorldAndEnoughPayOnceForGood) {
+    {
+        Menu poor(100);
+        poor.Open();
+        poor.Play("menu-tab Shop\nopen-world townhouse\n");
+        EXPECT_EQ(Menu::Scene(), "Menu");
+        EXPECT_EQ(Menu::Notice(), "Not enough coins");
+        EXPECT_EQ(Menu::State()["menu_tab"], "MyWorld") << "the tab bar's third position";
+        EXPECT_EQ(Menu::Coins(), 100);
+        EXPECT_FALSE(engine::Prefs::HasKey(game::LevelManagerPrefKey::FirstTime("townhouse")));
+    }
+    Menu menu(350);
+    menu.Open();
+    menu.Play("open-world townhouse\n");
+    EXPECT_EQ(Menu::Scene(), "Townhouse");
+    EXPECT_EQ(Menu::Coins(), 50);
+    menu.Back();
+    ASSERT_EQ(Menu::Scene(), "Menu");
+    EXPECT_EQ(Menu::Card("townhouse")->price->text, "FREE");
+    menu.Play("open-world townhouse\n");
+    EXPECT_EQ(Menu::Scene(), "Townhouse");
+    EXPECT_EQ(Menu::Coins(), 50) << "paid once";
+}
+
+TEST(MenuScenarioTest, DiamondsAreTakenWhenTheWorldOpens) {
+    struct Row {
+        int diamonds;
+        std::string scene;
+        int left;
+        std::string notice;
+    };
+    for (const Row& row : {Row{19, "Menu", 19, "Not enough diamonds"}, Row{25, "GardenCottage", 5, ""}}) {
+        SCOPED_TRACE(row.diamonds);
+        Menu menu(0, row.diamonds);
+        menu.Open();
+        menu.Play("open-world garden_cottage\n");
+        EXPECT_EQ(Menu::Scene(), row.scene);
+        EXPECT_EQ(Menu::Diamonds(), row.left);
+        if (!row.notice.empty()) {
+            EXPECT_EQ(Menu::Notice(), row.notice);
+        }
+    }
+}
+
+TEST(MenuScenarioTest, AVideoWorldOpensOnlyForAVideoWatchedToTheEnd) {
+    struct Row {
+        bool ready;
+        bool watched;
+        std::string scene;
+        std::string report;  // the last video report's result
+    };
+    const Row rows[] = {
+        {false, false, "Menu", "not_available"},
+        {true, false, "Menu", "canceled"},
+        {true, true, "CornerTownhouse", "watched"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.report);
+        Menu menu;
+        menu.Open();
+        game::AdManager* ads = game::AdManager::Instance();
+        ads->rewardedLoaded = row.ready;
+        ads->rewardedWatched = row.watched;
+        menu.Play("open-world corner_townhouse\nwait 1.5\n");
+        EXPECT_EQ(Menu::Scene(), row.scene);
+        EXPECT_TRUE(menu.log().Contains(engine::LogLevel::Info, row.report));
+        if (!row.ready) {
+            EXPECT_EQ(Menu::Notice(), "The video is not ready yet");
+        }
+    }
+}
+
+TEST(MenuScenarioTest, WorldsThatCannotBePlayedYetStayInTheMenu) {
+    struct Row {
+        std::string iD;
+        std::string notice;
+    };
+    for (const Row& row : {Row{"harbour_house", ""}, Row{"pier_cafe", ""},
+                           Row{"lighthouse", "Please check your internet connection."}}) {
+        SCOPED_TRACE(row.iD);
+        Menu menu(1000, 1000);
+        menu.Open();
+        menu.Play("open-world " + row.iD + "\nframes 10\n");
+        EXPECT_EQ(Menu::Scene(), "Menu");
+        EXPECT_EQ(Menu::Notice(), row.notice);
+        EXPECT_EQ(Menu::Coins(), 1000);
+        EXPECT_FALSE(engine::Prefs::HasKey(game::LevelManagerPrefKey::FirstTime(row.iD)));
+    }
+}
+
+TEST(MenuScenarioTest, ACompletedPricedWorldOpensWithoutPayment) {
+    Menu menu(0);
+    engine::Prefs::SetInt("townhouse", 1);
+    menu.Open();
+    EXPECT_TRUE(Menu::Card("townhouse")->doneMark->activeSelf());
+    menu.Play("open-world townhouse\n");
+    EXPECT_EQ(Menu::Scene(), "Townhouse");
+    EXPECT_EQ(Menu::Coins(), 0);
+}
+
+TEST(MenuScenarioTest, LeavingALevelReturnsToTheMenuOnTheLastTabAndTheWorldsRow) {
+    Menu menu;
+    menu.Open();
+    menu.Play("open-world harbour_house\n");  // a tap that opens nothing still marks the row
+    EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::ItemIndex), "2");
+    EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::TabIndex), "0");
+    menu.Play("open-world cottage\n");
+    ASSERT_EQ(Menu::Scene(), "Cottage");
+    EXPECT_EQ(game::LevelManager::Instance()->menuIndex, 2);
+    menu.Back();
+    ASSERT_EQ(Menu::Scene(), "Menu") << "the back button leaves the level";
+    EXPECT_EQ(Menu::State()["menu_tab"], "MyWorld");
+    // The cottage's row is row 0: the list starts at the first age's header.
+    const auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    ASSERT_FALSE(tree->mLoopListView->ShownRows().empty());
+    EXPECT_EQ(tree->mLoopListView->ShownRows().front().index, 0);
+
+    // A tab chosen before a level opens is where the menu comes back.
+    menu.Play("menu-tab House\n");
+    game::LevelManager::Instance()->OpenScene(*game::FindWorld(menu.worlds, "cottage"), true);
+    menu.Settle();
+    ASSERT_EQ(Menu::Scene(), "Cottage");
+    menu.Back();
+    EXPECT_EQ(Menu::State()["menu_tab"], "House");
+}
+
+TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTapped) {
+    {
+        Menu menu;
+        menu.Open();
+        const auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+        EXPECT_THAT(tree->listExpand, ElementsAre(true, false, false)) << "a first start opens the first age";
+        EXPECT_EQ(tree->mLoopListView->rowCount(), 1 + 3 + 1 + 1);
+    }
+    {
+        // A list saved before the catalogue grew: the new ages start collapsed.
+        Menu menu;
+        game::SaveSystem::Save(game::WorldTreeListKey::ListExpandSave, std::vector<bool>{true, true});
+        // A world of the first age's third row was tapped last.
+        engine::Prefs::SetString(game::WorldTreeListKey::TabIndex, "0");
+        engine::Prefs::SetString(game::WorldTreeListKey::ItemIndex, "2");
+        menu.Open();
+        auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+        EXPECT_THAT(tree->listExpand, ElementsAre(true, true, false));
+        EXPECT_EQ(tree->mLoopListView->ShownRows().front().index, 2) << "the first age's header + 2";
+        // Tapping a header opens or closes it, saves the list and marks the header's row.
+        tree->OnExpandClicked(1);
+        EXPECT_THAT(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave),
+                    testing::Optional(ElementsAre(true, false, false)));
+        EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::ItemIndex), "0");
+        EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::TabIndex), "1");
+    }
+    {
+        // A saved file of another kind reads as no memory of the list.
+        Menu menu;
+        game::SaveSystem::SaveInt(game::WorldTreeListKey::ListExpandSave, 7);
+        menu.Open();
+        EXPECT_THAT(engine::SceneManager::FindAny<game::WorldTreeList>()->listExpand, ElementsAre(true, false, false));
+    }
+}
+
+TEST(MenuScenarioTest, AgeHeadersShowNewUntilTappedAndComingSoonClosed) {
+    Menu menu;
+    menu.Open();
+    auto header = [](const std::string& age) -> game::AgeHeaderItem* {
+        for (game::AgeHeaderItem* h :
+             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::AgeHeaderItem>(false))
+            if (h->age.name == age) return h;
+        return nullptr;
+    };
+    // The first age closed, so that every header is in view.
+    engine::SceneManager::FindAny<game::WorldTreeList>()->OnExpandClicked(0);
+    menu.Step(2);
+    game::AgeHeaderItem* seaside = header("Seaside Town");
+    game::AgeHeaderItem* castle = header("Castle Hill");
+    ASSERT_NE(seaside, nullptr);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_TRUE(seaside->newLabel->activeSelf());
+    EXPECT_TRUE(seaside->mButton->interactable);
+    EXPECT_FALSE(seaside->mask->activeSelf());
+    EXPECT_EQ(castle->mText->text, "Coming Soon\nCastle Hill");
+    EXPECT_TRUE(castle->mask->activeSelf()) << "the closed look";
+    EXPECT_FALSE(castle->mButton->interactable);
+    EXPECT_FALSE(castle->mArrow->activeSelf());
+
+    const engine::RectTransform& rect = engine::RectTransform::Of(seaside->node());
+    menu.Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+    menu.Step(3);
+    EXPECT_FALSE(header("Seaside Town")->newLabel->activeSelf());
+    EXPECT_TRUE(header("Seaside Town")->expanded());
+    EXPECT_TRUE(engine::Prefs::HasKey(game::AgeHeaderItemPrefKey::NewSeen("Seaside Town", game::GameInfo::Version())));
+}
+
+TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
+    Menu menu;
+    engine::Prefs::SetString(game::WorldTreeListKey::TabIndex, "x");
+    menu.Open();
+    auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    engine::ListView& list = *tree->mLoopListView;
+    EXPECT_EQ(list.ShownRows().front().index, 0) << "a stored age that is not a number moves nothing";
+    struct Row {
+        std::string item, child;
+        int top;
+    };
+    // Every age open: the first has 3 rows, the second 2.
+    tree->OnExpandAllBtnClicked();
+    const Row rows[] = {{"0", "2", 2}, {"0", "9", 3}, {"0", "-4", 0}, {"0", "y", 0}, {"0", "3", 3}, {"7", "1", 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item + "/" + row.child);
+        tree->OnJumpBtnClicked(row.item, row.child);
+        menu.Step(2);
+        EXPECT_EQ(list.ShownRows().front().index, row.top);
+    }
+}
+
+}  // namespace
