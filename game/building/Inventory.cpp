@@ -338,11 +338,4 @@ engine::Routine Inventory::ShowBestAfterFrame(int best) {
 
 void Inventory::TimeOut() {}
 
-void Inventory::HidenTip() {
-    if (ObjectID* tip = currentTip.Get()) tip->HidenTip();
-    currentTip.Reset();
-    if (MoveObject* thumbnail = currentTipUi.Get()) thumbnail->StopLinear();
-    currentTipUi.Reset();
-}
-
 }  // namespace game

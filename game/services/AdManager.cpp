@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <string>
 #include <utility>
 
 namespace game {
@@ -20,6 +21,21 @@ void AdManager::ShowInterstitialAd(InterstitialType, std::function<void()>, std:
                                    std::function<void()>) {
     bool canShow = false;
     if (!IsInterstitialReady(canShow)) return;
+}
+
+void AdManager::ShowRewardedVideoAd(std::function<void(bool)> onSucceed) {
+    if (!rewardedVideoLoaded) {
+        engine::Log::Warning(std::string(AdNotReadyLine));
+        return;
+    }
+    IsShowingAd = true;
+    StartRoutine(PlayRewarded(std::move(onSucceed)));
+}
+
+engine::Routine AdManager::PlayRewarded(std::function<void(bool)> onSucceed) {
+    co_await engine::NextFrame{};
+    IsShowingAd = false;
+    if (onSucceed) onSucceed(rewardedVideoEarns);
 }
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {

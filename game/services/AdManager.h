@@ -17,6 +17,7 @@ class AdManager : public SceneSingleton<AdManager> {
 public:
     static constexpr std::string_view CheckFailedLine = "Error";
     static constexpr std::string_view CheckSucceededLine = "Success";
+    static constexpr std::string_view AdNotReadyLine = "Ad not ready";
 
     /// Keeps its node across scene loads.
     void OnCreate() override;
@@ -30,11 +31,22 @@ public:
     /// Answers some frames later whether the internet can be reached.
     void CheckInternetStatus(std::function<void(bool online)> callback);
 
+    /// True when a rewarded video is loaded.
+    [[nodiscard]] bool IsRewardedVideoReady() const { return rewardedVideoLoaded; }
+    /// Shows the loaded rewarded video; onSucceed runs once, a frame later, with whether the reward
+    /// was earned. Without a loaded video it warns "Ad not ready" and runs nothing.
+    void ShowRewardedVideoAd(std::function<void(bool earned)> onSucceed);
+
     bool IsShowingAd = false;
     bool canShowInter = false;
+    // Locally no advertisement network fills, so no rewarded video is ever loaded; a stand-in
+    // network (or a test) sets these: a video is loaded, and watching it earns the reward.
+    bool rewardedVideoLoaded = false;
+    bool rewardedVideoEarns = true;
 
 private:
     engine::Routine CheckInternet(std::function<void(bool)> callback);
+    engine::Routine PlayRewarded(std::function<void(bool)> onSucceed);
 };
 
 }  // namespace game
