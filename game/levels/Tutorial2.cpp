@@ -2,6 +2,7 @@
 
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/Prefs.h"
 #include "game/building/HouseController.h"
@@ -19,6 +20,18 @@ std::vector<engine::Finger> AllFingers() {
 }  // namespace
 
 void Tutorial2::OnStart() { StartRoutine(Steps()); }
+
+engine::Component* Tutorial2::CloneInto(engine::Node& target) const {
+    Tutorial2& copy = target.AddComponent<Tutorial2>();
+    copy.layer = layer;
+    copy.mask = mask;
+    return &copy;
+}
+
+void Tutorial2::RemapReferences(const engine::CloneMap& map) {
+    for (engine::Handle<engine::Node>& shown : layer) shown = map.Map(shown);
+    mask = map.Map(mask);
+}
 
 engine::Routine Tutorial2::Steps() {
     HouseController::Lock = true;

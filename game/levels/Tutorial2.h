@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace engine {
+class CloneMap;
 class Node;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +26,8 @@ public:
     static constexpr float NoMoveSquared = 1e-10f;
 
     void OnStart() override;
+    engine::Component* CloneInto(engine::Node& target) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
     /// Only the layer at `index` is shown; an index past the layers hides them all.
     void ToggleLayer(int index);

@@ -28,7 +28,6 @@
 #include "game/building/PartUI.h"
 #include "game/building/SaveNotice.h"
 #include "game/building/Tip.h"
-#include "game/levels/ClickTutorial.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LightItUp.h"
 #include "game/levels/SharedState.h"
@@ -425,18 +424,6 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     auto& lightToggle = switchNode.AddComponent<engine::Toggle>();
     lightToggle.SetIsOnWithoutNotify(true);
     switchNode.AddComponent<ToggleLight>().toggle = &lightToggle;
-    engine::Node& switchHint = canvasNode.CreateChild("LightSwitchHint");
-    switchHint.SetActive(false);
-    Rect(switchHint, {0, 0}, {0, 0}, {0, 0.5f}, {180, MainScene::TrayHeight + 90}, {420, 80});
-    Panel(switchHint, SheetColour, false, Sprites::Card);
-    engine::Node& switchHintText = switchHint.CreateChild("Label");
-    Rect(switchHintText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Label(switchHintText, "Tap to switch the lights", 36, engine::TextAlignment::MiddleCenter).color = InkColour;
-    auto& once = switchNode.AddComponent<ClickTutorial>();
-    once.hint = &switchHint;
-    once.parent = &canvasNode;
-    once.toggle = &lightToggle;
-    once.key = "light";
     switchNode.SetActive(false);
     bars.completeActive.emplace_back(&switchNode);
 }
