@@ -104,6 +104,7 @@ public:
     engine::Handle<engine::Node> nowScroll;
     int totalItem = 0;
     int currentItem = 0;
+    int restoredParts = 0;  // parts standing on the building when the tray started
     std::vector<engine::Handle<engine::Node>> parents;
     std::vector<engine::Handle<engine::Node>> viewParent;
     std::vector<engine::Handle<engine::Toggle>> _toggles;

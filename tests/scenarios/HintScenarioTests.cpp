@@ -1,6 +1,7 @@
 // Hints as a player uses them: the hint button spends a saved tip or asks for a video, the section
 // turns, the ghost floats over the spot, the thumbnail pulses and auto-fill places the part.
 
+#include "engine/loop/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
@@ -118,6 +119,33 @@ TEST_F(HintScenarioTest, AutoFillPlacesTheHintedPartAfterAVideoWhateverTheFacing
     StepSeconds(2.5);
     EXPECT_THAT(game::ReadPlayState().placed, Contains(3));
     EXPECT_THAT(game::ReadPlayState().placed, Not(Contains(2)));
+}
+
+TEST_F(HintScenarioTest, PlacingByItselfRunsTheTabToTheEndAndOnlyRestoresTheSpeedAfter) {
+    struct Row {
+        const char* label;
+        void (game::Inventory::*place)();
+    };
+    for (const Row& row : {Row{"one after another", &game::Inventory::GetItem},
+                           Row{"a quarter second apart", &game::Inventory::GetAllItem}}) {
+        SCOPED_TRACE(row.label);
+        engine::Prefs::DeleteKey(game::InventoryPrefKey::Completed("cottage"));
+        game::SaveSystem::Save(game::HouseGeneratorSaveKey::PlacedParts("cottage"), std::vector<int32_t>{});
+        Visit("cottage");
+        const std::vector<int> ids = game::ReadPlayState().ids;
+        (Tray().*row.place)();
+        StepSeconds(20.0);
+        const game::PlayState state = game::ReadPlayState();
+        EXPECT_TRUE(state.complete);
+        EXPECT_EQ(state.counter, fmt::format("{0}/{0}", ids.size()));
+        std::vector<int> placed = state.placed;
+        std::sort(placed.begin(), placed.end());
+        EXPECT_EQ(placed, ids) << "each part once";
+
+        engine::Time::SetTimeScale(3.0f);
+        Tray().GetItem();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    }
 }
 
 }  // namespace
