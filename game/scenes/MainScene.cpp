@@ -30,6 +30,7 @@
 #include "game/building/Tip.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LightItUp.h"
+#include "game/levels/TimeRecord.h"
 #include "game/levels/SharedState.h"
 #include "game/levels/ToggleLight.h"
 #include "game/levels/UIManager.h"
@@ -521,6 +522,7 @@ void MainScene::Build(engine::Scene& scene) {
     Rect(oldNode, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
     engine::Text& timeOld = Label(oldNode, "", 44, engine::TextAlignment::MiddleCenter);
     timeOld.color = InkColour;
+    records.AddComponent<TimeRecord>().target = {&recordNode, &oldNode};
 
     // --- The notice of a placement that could not be saved, hidden until then ---
     engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");

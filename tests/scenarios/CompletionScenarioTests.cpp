@@ -3,6 +3,7 @@
 
 #include "engine/render/ParticleEffect.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/building/House.h"
 #include "game/levels/LevelKeys.h"
@@ -159,6 +160,21 @@ TEST_F(CompletionScenarioTest, ABuildingWithoutAnUnlitModelOpensTheRewardAtOnceE
     EXPECT_TRUE(Building().built->activeSelf());
     StepSeconds(3.0);
     EXPECT_FALSE(Shown("LightPanel"));
+}
+
+TEST_F(CompletionScenarioTest, TheRecordBannerPopsUpStaysAWhileAndFades) {
+    engine::Prefs::SetInt(game::HousePrefKey::LitUp("cottage"), 1);
+    VisitOnePartShort("cottage");
+    PlayParts({game::ReadPlayState().ids.back()});
+    const engine::Text& record = *engine::SceneManager::FindNode("TimeRecord")->GetComponent<engine::Text>();
+    StepSeconds(1.0);
+    EXPECT_EQ(engine::SceneManager::FindNode("TimeOld")->localScale, engine::Vec3(1.0f)) << "popped up";
+    EXPECT_FLOAT_EQ(record.color.a, 1.0f);
+    StepSeconds(4.0);
+    EXPECT_FLOAT_EQ(record.color.a, 1.0f) << "still there after five seconds";
+    StepSeconds(3.0);
+    EXPECT_FLOAT_EQ(record.color.a, 0.0f);
+    EXPECT_FALSE(record.text.empty()) << "faded, not cleared";
 }
 
 TEST_F(CompletionScenarioTest, ContinueOnTheRewardPanelHeadsForTheMenu) {
