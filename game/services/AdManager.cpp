@@ -23,19 +23,23 @@ void AdManager::ShowInterstitialAd(InterstitialType, std::function<void()>, std:
     if (!IsInterstitialReady(canShow)) return;
 }
 
-void AdManager::ShowRewardedVideoAd(std::function<void(bool)> onSucceed) {
+void AdManager::ShowRewardedVideoAd(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                    std::function<void()> /*onClicked*/, std::function<void()> onCanceled) {
     if (!rewardedVideoLoaded) {
         engine::Log::Warning(std::string(AdNotReadyLine));
         return;
     }
     IsShowingAd = true;
-    StartRoutine(PlayRewarded(std::move(onSucceed)));
+    StartRoutine(PlayRewarded(std::move(onSucceed), std::move(onWatched), std::move(onCanceled)));
 }
 
-engine::Routine AdManager::PlayRewarded(std::function<void(bool)> onSucceed) {
+engine::Routine AdManager::PlayRewarded(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                        std::function<void()> onCanceled) {
     co_await engine::NextFrame{};
+    if (onWatched) onWatched();
     IsShowingAd = false;
     if (onSucceed) onSucceed(rewardedVideoEarns);
+    if (onCanceled) onCanceled();  // runs on every close, earned or not
 }
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {

@@ -33,9 +33,11 @@ public:
 
     /// True when a rewarded video is loaded.
     [[nodiscard]] bool IsRewardedVideoReady() const { return rewardedVideoLoaded; }
-    /// Shows the loaded rewarded video; onSucceed runs once, a frame later, with whether the reward
-    /// was earned. Without a loaded video it warns "Ad not ready" and runs nothing.
-    void ShowRewardedVideoAd(std::function<void(bool earned)> onSucceed);
+    /// Shows the loaded rewarded video; a frame later onWatched runs as it shows, onSucceed once with
+    /// whether the reward was earned, and onCanceled as it closes. Without a loaded video it warns
+    /// "Ad not ready" and runs nothing.
+    void ShowRewardedVideoAd(std::function<void(bool earned)> onSucceed, std::function<void()> onWatched = {},
+                             std::function<void()> onClicked = {}, std::function<void()> onCanceled = {});
 
     bool IsShowingAd = false;
     bool canShowInter = false;
@@ -46,7 +48,8 @@ public:
 
 private:
     engine::Routine CheckInternet(std::function<void(bool)> callback);
-    engine::Routine PlayRewarded(std::function<void(bool)> onSucceed);
+    engine::Routine PlayRewarded(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                 std::function<void()> onCanceled);
 };
 
 }  // namespace game
