@@ -18,6 +18,7 @@ class Light final : public Component {
 public:
     Light();
     ~Light() override;
+    Component* CloneInto(Node& target) const override;
 
     // Scene configuration
     LightType type = LightType::Directional;

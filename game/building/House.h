@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,20 @@ public:
     void BuildDone();
     /// The building has been lit up once.
     bool HasLightItUp() const;
+    /// Lights the building up for good: stores the mark, shakes and shrinks the unlit model, then
+    /// the lit one springs up in its place.
+    void ShowBuilt();
+    /// Stores the player's choice of lights on or off for this building, then shows it.
+    void SetLight(bool isOn);
+    /// Shows the lit model exactly when isOn, the unlit one otherwise.
+    void ToggleLight(bool isOn);
+    /// The stored choice: lights on (also when nothing is stored).
+    bool GetLight() const;
+
+    static constexpr std::string_view ShakeTag = "build_rotate";
+    static constexpr float ShakeSeconds = 1.0f;
+    static constexpr float ShrunkScale = 0.8f;
+    static constexpr float SpringSeconds = 0.25f;
 
     // Scene configuration
     std::vector<HousePart> parts;
@@ -43,6 +58,9 @@ public:
     // Set from the world when the level opens
     int32_t coin = 0;  // paid on completion; 0 when the building was completed before
     std::string info;
+
+private:
+    void SwapInLit();
 };
 
 }  // namespace game

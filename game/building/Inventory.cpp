@@ -95,6 +95,7 @@ void Inventory::OnStart() {
     currentItem = -1;
     const HouseGenerator* generator = HouseGenerator::Instance();
     totalItem = generator ? static_cast<int>(generator->ids.size()) : 0;
+    restoredParts = PlacedParts();
     UpdateAmount();
     LevelManager* levels = LevelManager::Instance();
     if (engine::Prefs::HasKey(InventoryPrefKey::Completed(Path())) && levels && levels->success) {
@@ -192,7 +193,8 @@ void Inventory::UpdateAmount() {
     ++currentItem;
     // currentItem counts this visit only (the leave report's progress); the counter shows what
     // stands on the building, so a reopened building does not start from 0 again.
-    Show(amount, fmt::format(CounterFormat, isComplete ? totalItem : PlacedParts(), totalItem));
+    // Counted rather than read from the generator's list, which a part placed by itself leaves.
+    Show(amount, fmt::format(CounterFormat, isComplete ? totalItem : restoredParts + currentItem, totalItem));
     if (RemoteSettings::GetBool(RemoteKey::MiddleAds)) ShowInter();
 }
 
@@ -337,12 +339,5 @@ engine::Routine Inventory::ShowBestAfterFrame(int best) {
 }
 
 void Inventory::TimeOut() {}
-
-void Inventory::HidenTip() {
-    if (ObjectID* tip = currentTip.Get()) tip->HidenTip();
-    currentTip.Reset();
-    if (MoveObject* thumbnail = currentTipUi.Get()) thumbnail->StopLinear();
-    currentTipUi.Reset();
-}
 
 }  // namespace game

@@ -25,6 +25,7 @@ class Toggle;
 
 namespace game {
 
+class AutoFill;
 class MoveObject;
 class ObjectID;
 class UIManager;
@@ -73,8 +74,19 @@ public:
     void AutoChangePartUi();
     /// The challenge clock ran out.
     void TimeOut() override;
-    /// Clears the hint shown in the tray.
+    /// Clears the hint shown in the tray: the ghost, the pulse and the auto-fill button go.
     void HidenTip();
+    /// Shows where the first hintable part of the shown tab goes: the section turns to its facing,
+    /// its ghost floats over the spot, its thumbnail scrolls into view and pulses, and the
+    /// auto-fill button is offered.
+    void GetTip();
+    /// Places the shown tab's parts one after another until none qualifies or the building is done.
+    void GetItem();
+    /// Places one part of the shown tab.
+    void PutItem();
+    /// Places the shown tab's parts without turning, one every quarter second.
+    void GetAllItem();
+    static constexpr float AllItemSeconds = 0.25f;
 
     /// The normalised horizontal scroll position that brings thumbnail t into view.
     static float NormalizedPosition(engine::Node& t);
@@ -92,6 +104,7 @@ public:
     engine::Handle<engine::Node> nowScroll;
     int totalItem = 0;
     int currentItem = 0;
+    int restoredParts = 0;  // parts standing on the building when the tray started
     std::vector<engine::Handle<engine::Node>> parents;
     std::vector<engine::Handle<engine::Node>> viewParent;
     std::vector<engine::Handle<engine::Toggle>> _toggles;
@@ -106,13 +119,19 @@ public:
     // Hint state
     engine::Handle<ObjectID> currentTip;
     engine::Handle<MoveObject> currentTipUi;
-    bool autoFill = false;
+    engine::Handle<AutoFill> autoFill;
 
 private:
     std::string Path() const;
     void Act(bool skip);
     engine::Routine ShowBestAfterFrame(int best);
     engine::Node* ContentRow(engine::Node& scrollView) const;
+    /// The content row of the first tab list shown, or nullptr.
+    engine::Node* ShownRow() const;
+    /// The first thumbnail of the shown tab that can be placed by itself, or nullptr.
+    MoveObject* FirstAutoPut() const;
+    void PlaceNext(bool chain);
+    engine::Routine PlaceAll();
 };
 
 }  // namespace game

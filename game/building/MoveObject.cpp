@@ -1,6 +1,7 @@
 #include "game/building/MoveObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Rotation.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -588,6 +589,28 @@ bool MoveObject::CanAutoPut() const {
     return listed != nullptr && listed->canShowTip;
 }
 
+Direction MoveObject::SpotFacing(const ObjectID& spot) const {
+    if (spot.direction != Direction::None) return spot.direction;
+    const engine::Node* copy = target.Get();
+    if (copy == nullptr) return CurrentFacing();
+    // The drawn facing is the quarter turn of the section that brings the spot's right axis onto
+    // the copy's; sections turn about the vertical axis only.
+    const int current = static_cast<int>(CurrentFacing());
+    const engine::Vec3 wanted = copy->right();
+    const engine::Vec3 now = spot.node().right();
+    Direction best = CurrentFacing();
+    float closest = -2.0f;
+    for (const Direction facing : {Direction::N, Direction::W, Direction::S, Direction::E}) {
+        const float turn = static_cast<float>(static_cast<int>(facing) - current);
+        const float match = glm::dot(engine::EulerRotation(0.0f, turn, 0.0f) * now, wanted);
+        if (match > closest) {
+            closest = match;
+            best = facing;
+        }
+    }
+    return best;
+}
+
 void MoveObject::AutoPut(std::function<void()> callback) {
     const ObjectID* identity = objectId.Get();
     ObjectID* h = identity ? FirstListed(identity->iD) : nullptr;
@@ -595,7 +618,7 @@ void MoveObject::AutoPut(std::function<void()> callback) {
     engine::Handle<ObjectID> spot(h);
     engine::Handle<MoveObject> self(this);
     if (HouseController* control = HouseController::Instance()) {
-        control->SwipeTo(h->direction, [self, spot, callback] {
+        control->SwipeTo(SpotFacing(*h), [self, spot, callback] {
             if (MoveObject* thumbnail = self.Get(); thumbnail && spot) thumbnail->OnPut(*spot, callback);
         });
     } else {

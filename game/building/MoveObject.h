@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/core/Direction.h"
 
 #include <functional>
 #include <string_view>
@@ -93,6 +94,9 @@ public:
     engine::Vec3 LiftedScale() const;
 
     bool CanAutoPut() const;
+    /// The facing the section needs for this copy to match `spot`: the part's own direction, or,
+    /// for a part whose facing was drawn at play, the drawn one.
+    Direction SpotFacing(const ObjectID& spot) const;
     void AutoPut(std::function<void()> callback);
     void AutoPut(std::function<void()> callback, bool forFun);
     void OnPut(ObjectID& hit, std::function<void()> callback);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WaterAnimator.h"
@@ -90,7 +91,12 @@ void ObjectID::Open() {
 void ObjectID::ShowTip() {
     if (water) return;
     HidenTip();
-    const engine::Vec3 towardsView = engine::EulerRotation(TipPitch, TipYaw, 0.0f) * engine::Vec3(0.0f, 0.0f, 1.0f);
+    // Along the level camera's view the ghost stays over its spot on the screen, whichever way the
+    // camera was set for the building; without a camera, the default view is taken.
+    const engine::Camera* view = engine::Camera::main();
+    const engine::Vec3 towardsView =
+        view != nullptr ? view->node().forward()
+                        : engine::EulerRotation(TipPitch, TipYaw, 0.0f) * engine::Vec3(0.0f, 0.0f, 1.0f);
     engine::Node& ghost = engine::Clone(node(), node().parent());
     ghost.SetPosition(node().position() - TipDistance * towardsView);
     ghost.SetRotation(node().rotation());

@@ -1,7 +1,10 @@
 #include "game/levels/UIManager.h"
 
 #include "engine/scene/Node.h"
+#include "game/building/House.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/UITranslate.h"
+#include "game/rewards/RewardPanel.h"
 
 namespace game {
 
@@ -20,6 +23,32 @@ void UIManager::DeactiveWhenComplete(bool replay) {
     SetShown(light, false);
     for (const engine::Handle<engine::Node>& n : completeDeactive) SetShown(n, false);
     for (const engine::Handle<engine::Node>& n : completeActive) SetShown(n, true);
+    StartRoutine(CompleteSequence());
+}
+
+engine::Routine UIManager::CompleteSequence() {
+    const House* house = engine::SceneManager::FindAny<House>();
+    const bool hasUnlit = house != nullptr && house->demoBuilt;
+    if (house == nullptr || house->HasLightItUp() || !hasUnlit) {
+        OpenReward();
+        co_return;
+    }
+    co_await engine::Seconds{LightOfferDelaySeconds};
+    if (house = engine::SceneManager::FindAny<House>(); house != nullptr && house->demoBuilt)
+        SetShown(lightPanel, true);
+    co_await engine::Until{[this] { return !lightPanel || !lightPanel->activeSelf(); }};
+    co_await engine::Seconds{AfterLightSeconds};
+    const LevelManager* levels = LevelManager::Instance();
+    const LevelType type = levels != nullptr ? levels->type : LevelType::None;
+    if (type == LevelType::Challenge) {
+        SetShown(completeChallengePanel, true);
+    } else if (type == LevelType::None) {
+        OpenReward();
+    }
+}
+
+void UIManager::OpenReward() {
+    if (RewardPanel* panel = reward.Get()) panel->OpenReward(false);
 }
 
 void UIManager::Show() {

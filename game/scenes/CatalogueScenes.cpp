@@ -4,11 +4,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/building/BuildingModel.h"
-#include "game/levels/TutorialFinish.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/StartupScene.h"
+#include "game/scenes/TutorialScene.h"
 
 #include <fmt/format.h>
 
@@ -23,7 +23,6 @@ namespace {
 constexpr std::string_view ContentSetting = "VELMORA_CONTENT_DIR";
 constexpr std::string_view CatalogueFile = "catalogue.json";
 constexpr std::string_view BuildingsFolder = "buildings";
-constexpr std::string_view TutorialNodeName = "Tutorial";
 
 bool HoldsCatalogue(const std::filesystem::path& folder) {
     std::error_code ignored;
@@ -36,12 +35,12 @@ bool IsPlainFileName(const std::string& name) {
     return !name.empty() && p.filename() == p && name != "." && name != "..";
 }
 
-/// The tutorial world's level scene: the building, and the node that marks the tutorial done.
+/// The tutorial world's level scene: the building, and the guided first tutorial over it.
 void RegisterTutorialScene(const std::string& sceneName, BuildingModel model) {
     engine::SceneManager::Register(
         sceneName, [shared = std::make_shared<const BuildingModel>(std::move(model))](engine::Scene& scene) {
             BuildLevelScene(scene, *shared);
-            scene.CreateNode(std::string(TutorialNodeName)).AddComponent<TutorialFinish>();
+            BuildFirstTutorial(scene);
         });
 }
 

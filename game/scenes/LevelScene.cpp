@@ -20,6 +20,7 @@
 #include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
 #include "game/building/ObjectPool.h"
+#include "game/levels/LightManger.h"
 
 #include <fmt/format.h>
 
@@ -48,6 +49,10 @@ constexpr int UiObjectLayerIndex = 8;
 const engine::Color SkyColor{0.73f, 0.85f, 0.93f, 1.0f};
 const engine::Color FadeColor{1.0f, 1.0f, 1.0f, 0.0f};  // hint ghosts fade in from clear
 const engine::Color NoEmission{0.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color HouseLightColor{1.0f, 0.82f, 0.55f, 1.0f};
+constexpr float HouseLightHeight = 1.5f;  // above the point the camera looks at
+constexpr float HouseLightIntensity = 1.4f;
+constexpr float HouseLightRange = 9.0f;
 
 /// Builds nodes, meshes and materials for one scene, sharing each distinct mesh and colour.
 class Builder {
@@ -241,6 +246,24 @@ void BuildLights(engine::Scene& scene, const BuildingModel& model) {
     fill.AddComponent<engine::Light>().intensity = FillLightIntensity;
 }
 
+/// The warm light of the lit building: kept hidden by the light manager, a copy shines from inside
+/// the lit model whenever it shows.
+void BuildHouseLight(engine::Scene& scene, const BuildingModel& model, engine::Node& lit) {
+    engine::Node& managerNode = scene.CreateNode(std::string(LevelSceneNames::HouseLights));
+    LightManger& lights = managerNode.AddComponent<LightManger>();
+    lights.house = engine::AllLayers & ~engine::LayerBit(engine::Layers::NameToLayer(MoveObject::UiObjectLayer));
+    lights.ui = engine::LayerBit(engine::Layers::NameToLayer(MoveObject::UiObjectLayer));
+    engine::Node& glow = managerNode.CreateChild(std::string(LevelSceneNames::HouseLight));
+    glow.localPosition = model.cameraTarget + engine::Vec3(0.0f, HouseLightHeight, 0.0f);
+    engine::Light& light = glow.AddComponent<engine::Light>();
+    light.type = engine::LightType::Point;
+    light.color = HouseLightColor;
+    light.intensity = HouseLightIntensity;
+    light.range = HouseLightRange;
+    lights.Init(glow);
+    lights.CloneLightToHouse(lit);
+}
+
 void BuildPool(engine::Scene& scene) {
     engine::Node& poolNode = scene.CreateNode(std::string(LevelSceneNames::Pool));
     ObjectPool& pool = poolNode.AddComponent<ObjectPool>();
@@ -293,6 +316,7 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
 
     BuildCamera(scene, model, made);
     BuildLights(scene, model);
+    BuildHouseLight(scene, model, *house.built);
     BuildPool(scene);
 
     made.house = &house;

@@ -33,6 +33,8 @@ struct LevelSceneNames {
     static constexpr std::string_view MainCamera = "Main Camera";   // the rig that pans and zooms
     static constexpr std::string_view KeyLight = "Key Light";
     static constexpr std::string_view FillLight = "Fill Light";
+    static constexpr std::string_view HouseLights = "LightManger";
+    static constexpr std::string_view HouseLight = "House Light";  // the lit building's warm light
     static constexpr std::string_view Pool = "ObjectPool";
     static constexpr std::string_view VfxBuild = "VfxBuild";
 };

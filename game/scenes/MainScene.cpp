@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Layers.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -19,22 +20,30 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/building/AutoFill.h"
 #include "game/building/GameManger.h"
 #include "game/building/HouseGenerator.h"
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/PartUI.h"
 #include "game/building/SaveNotice.h"
+#include "game/building/Tip.h"
 #include "game/economy/CanvasTravelingObjectSpawner.h"
 #include "game/economy/CoinDisplay.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/LightItUp.h"
 #include "game/levels/SharedState.h"
+#include "game/levels/TimeRecord.h"
+#include "game/levels/ToggleLight.h"
 #include "game/levels/UIManager.h"
 #include "game/levels/UITranslate.h"
 #include "game/localization/FontDetect.h"
 #include "game/localization/LoadLanguage.h"
 #include "game/rewards/AniNoti.h"
+#include "game/rewards/RewardPanel.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/RewardedVideo.h"
 
 #include <fmt/format.h>
 
@@ -74,6 +83,8 @@ struct Sprites {
     static constexpr std::string_view Restart = "icon/restart";
     static constexpr std::string_view Lock = "icon/lock";
     static constexpr std::string_view Check = "icon/check";
+    static constexpr std::string_view Hint = "icon/hint";
+    static constexpr std::string_view Play = "icon/play";
     static constexpr std::string_view Coin = "icon/coin";
     static constexpr std::string_view Diamond = "icon/diamond";
     static constexpr std::string_view Panel = "panel";
@@ -359,6 +370,171 @@ engine::Node& BuildItemTemplate(engine::Node& tray) {
     return item;
 }
 
+// --- The hint button and the auto-fill button ---
+
+struct HintParts {
+    engine::Handle<engine::Node> hintButton;
+    engine::Handle<engine::Node> autoFillButton;
+};
+
+HintParts BuildHints(engine::Node& top, engine::Node& canvasNode, Inventory& inventory) {
+    engine::Button& hintButton = TopButton(top, "Hint", Sprites::Hint, {0, 0.5f}, 250);
+    engine::Node& badge = hintButton.node().CreateChild("Badge");
+    Rect(badge, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {56, 56});
+    Panel(badge, SelectedColour, false, Sprites::Round);
+    engine::Node& badgeText = badge.CreateChild("Count");
+    Rect(badgeText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Text& count = Label(badgeText, "3", 32, engine::TextAlignment::MiddleCenter);
+    count.color = WhiteColour;
+    Tip& tip = hintButton.node().AddComponent<Tip>();
+    tip.noti = &count;
+    hintButton.onClick.AddBoundListener([handle = engine::Handle<Tip>(&tip)] {
+        if (Tip* button = handle.Get()) button->ShowTip();
+    });
+
+    // Offered with a hint, just above the tray on the right: place the part after a video.
+    engine::Node& fill = canvasNode.CreateChild("AutoFill");
+    Rect(fill, {1, 0}, {1, 0}, {1, 0}, {-24, MainScene::TrayHeight + 24}, {300, 110});
+    Panel(fill, SelectedColour, true, Sprites::Button);
+    engine::Node& fillIcon = fill.CreateChild("Video");
+    Rect(fillIcon, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60, 0}, {64, 64});
+    Panel(fillIcon, WhiteColour, false, Sprites::Play);
+    engine::Node& fillLabel = fill.CreateChild("Label");
+    Rect(fillLabel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-80, 0});
+    Label(fillLabel, "Place it", 40, engine::TextAlignment::MiddleCenter).color = WhiteColour;
+    AutoFill& autoFill = fill.AddComponent<AutoFill>();
+    fill.AddComponent<engine::Button>().onClick.AddBoundListener([handle = engine::Handle<AutoFill>(&autoFill)] {
+        if (AutoFill* button = handle.Get()) button->WatchVideo();
+    });
+    fill.SetActive(false);
+    inventory.autoFill = &autoFill;
+    return {&hintButton.node(), &fill};
+}
+
+// --- The completion: the light-up dialog, the light switch and the reward panel ---
+
+/// Closes a dialog once its content has closed itself (the light-up button hides its content).
+class CloseWithContent : public engine::Component {
+public:
+    void OnUpdate() override {
+        if (const engine::Node* shown = content.Get(); shown != nullptr && !shown->activeSelf())
+            node().SetActive(false);
+    }
+    engine::Handle<engine::Node> content;
+};
+
+/// A card over the tray, which is done with once the building is: the finished building stays in
+/// full view above it.
+engine::Node& DialogCard(engine::Node& parent, const std::string& name, float height) {
+    engine::Node& card = parent.CreateChild(name);
+    Rect(card, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {1020, height});
+    Panel(card, CardColour, true, Sprites::Card);
+    return card;
+}
+
+engine::Node& DialogTitle(engine::Node& card, const std::string& text) {
+    engine::Node& title = card.CreateChild("Title");
+    Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 110});
+    Label(title, text, 64, engine::TextAlignment::MiddleCenter).color = InkColour;
+    return title;
+}
+
+engine::Button& DialogButton(engine::Node& card, const std::string& name, const std::string& text, float y,
+                             engine::Color colour, engine::Text** label = nullptr) {
+    engine::Node& node = card.CreateChild(name);
+    Rect(node, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {560, 130});
+    Panel(node, colour, true, Sprites::Button);
+    engine::Node& labelNode = node.CreateChild("Label");
+    Rect(labelNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Text& shown = Label(labelNode, text, 48, engine::TextAlignment::MiddleCenter);
+    shown.color = WhiteColour;
+    if (label != nullptr) *label = &shown;
+    return node.AddComponent<engine::Button>();
+}
+
+void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& bars) {
+    // The reward panel: the end of a normal level, with the way back to the menu.
+    engine::Node& rewardNode = canvasNode.CreateChild("RewardPanel");
+    Rect(rewardNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Node& rewardCard = DialogCard(rewardNode, "Card", 470);
+    DialogTitle(rewardCard, "Well built!");
+    engine::Node& coins = rewardCard.CreateChild("Coins");
+    Rect(coins, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {110, 110});
+    Panel(coins, WhiteColour, false, Sprites::Coin);
+    RewardPanel& reward = rewardNode.AddComponent<RewardPanel>();
+    DialogButton(rewardCard, "Continue", "Continue", 40, FinishedColour)
+        .onClick.AddBoundListener([handle = engine::Handle<RewardPanel>(&reward)] {
+            if (RewardPanel* panel = handle.Get()) panel->Continue();
+        });
+    rewardNode.SetActive(false);
+    bars.reward = &reward;
+
+    // The light-up dialog: its content closes when the building is lit; the dialog itself is
+    // closed by the no-thanks button, or once its content is gone.
+    engine::Node& lightNode = canvasNode.CreateChild("LightPanel");
+    Rect(lightNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Node& lightCard = DialogCard(lightNode, "Content", 470);
+    DialogTitle(lightCard, "Light it up?");
+    engine::Text* lightLabel = nullptr;
+    engine::Button& lightButton = DialogButton(lightCard, "LightItUp", "Light it up", 180, SelectedColour, &lightLabel);
+    engine::Node& videoIcon = lightButton.node().CreateChild("Video");
+    Rect(videoIcon, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {70, 0}, {72, 72});
+    Panel(videoIcon, WhiteColour, false, Sprites::Play);
+    engine::RectTransform& labelRect = engine::RectTransform::Of(lightLabel->node());
+    labelRect.SetInsets({.left = 131, .right = 20, .bottom = 0, .top = 0});
+    engine::Button& noThanks = DialogButton(lightCard, "NoThanks", "No, thanks", 36, VeilColour);
+    engine::Handle<engine::Node> dialog(&lightNode);
+    noThanks.onClick.AddBoundListener([dialog] {
+        if (engine::Node* shown = dialog.Get()) shown->SetActive(false);
+    });
+    LightItUp& lightUp = lightButton.node().AddComponent<LightItUp>();
+    lightUp.button = &lightButton;
+    lightUp.rewardPanel = &reward;
+    lightUp.noThankBtn = &noThanks.node();
+    lightUp.video = &videoIcon;
+    lightUp.textRect = &labelRect;
+    engine::Node& sparkleNode = scene.CreateNode("LightSparkle");
+    auto& sparkle = sparkleNode.AddComponent<engine::ParticleEffect>();
+    sparkle.duration = 1.0f;
+    lightUp.particleSystem = &sparkle;
+    lightNode.AddComponent<CloseWithContent>().content = &lightCard;
+    lightNode.SetActive(false);
+    bars.lightPanel = &lightNode;
+
+    // The lights switch of a lit building, shown with the completion layout.
+    engine::Node& switchNode = canvasNode.CreateChild("LightSwitch");
+    Rect(switchNode, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, MainScene::TrayHeight + 90}, {ButtonSize, ButtonSize});
+    Panel(switchNode, SheetColour, true, Sprites::Button);
+    Icon(switchNode, Sprites::Hint, IconSize, InkColour);
+    auto& lightToggle = switchNode.AddComponent<engine::Toggle>();
+    lightToggle.SetIsOnWithoutNotify(true);
+    switchNode.AddComponent<ToggleLight>().toggle = &lightToggle;
+    switchNode.SetActive(false);
+    bars.completeActive.emplace_back(&switchNode);
+}
+
+// --- The rewarded-video notice and loading cover ---
+
+void BuildVideoFlow(engine::Node& canvasNode) {
+    engine::Node& flowNode = canvasNode.CreateChild("RewardedVideo");
+    Rect(flowNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RewardedVideo& flow = flowNode.AddComponent<RewardedVideo>();
+    engine::Node& loading = flowNode.CreateChild("Loading");
+    Rect(loading, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Panel(loading, engine::Color{0.0f, 0.0f, 0.0f, 0.55f}, true);
+    engine::Node& loadingText = loading.CreateChild("Label");
+    Rect(loadingText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    Label(loadingText, "Loading...", 56, engine::TextAlignment::MiddleCenter).color = WhiteColour;
+    loading.SetActive(false);
+    engine::Node& noticeNode = flowNode.CreateChild("Notice");
+    Rect(noticeNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 110});
+    engine::Text& notice = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
+    notice.color = InkColour;
+    noticeNode.SetActive(false);
+    flow.notice = &notice;
+    flow.loading = &loading;
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -440,6 +616,7 @@ void MainScene::Build(engine::Scene& scene) {
     Rect(oldNode, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
     engine::Text& timeOld = Label(oldNode, "", 44, engine::TextAlignment::MiddleCenter);
     timeOld.color = InkColour;
+    records.AddComponent<TimeRecord>().target = {&recordNode, &oldNode};
 
     // --- The notice of a placement that could not be saved, hidden until then ---
     engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");
@@ -486,6 +663,15 @@ void MainScene::Build(engine::Scene& scene) {
     auto& level = session.AddComponent<GameManger>();
     level.effect = &cover;
     level.ui = &bars;
+
+    const HintParts hintParts = BuildHints(top, canvasNode, inventory);
+    bars.completeDeactive.push_back(hintParts.hintButton);
+    bars.completeDeactive.push_back(hintParts.autoFillButton);
+    BuildCompletion(scene, canvasNode, bars);
+    BuildVideoFlow(canvasNode);
+    level.tutorial2 = &BuildZoomTutorial(scene);
+    // The cover stays above everything built since.
+    coverNode.SetSiblingIndex(canvasNode.childCount() - 1);
 
     session.SetActive(true);
     trayManager.SetActive(true);

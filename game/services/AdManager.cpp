@@ -4,6 +4,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/services/ServiceKeys.h"
 
+#include <string>
 #include <utility>
 
 namespace game {
@@ -32,17 +33,23 @@ void AdManager::ShowAppOpenAd() {
     ++appOpenShown;
 }
 
-void AdManager::ShowRewardedVideoAd(std::function<void(bool watched)> onFinished) {
-    if (!IsRewardedVideoReady()) return;
-    rewardedLoaded = false;
+void AdManager::ShowRewardedVideoAd(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                    std::function<void()> /*onClicked*/, std::function<void()> onCanceled) {
+    if (!rewardedVideoLoaded) {
+        engine::Log::Warning(std::string(AdNotReadyLine));
+        return;
+    }
     IsShowingAd = true;
-    StartRoutine(FinishRewarded(std::move(onFinished)));
+    StartRoutine(PlayRewarded(std::move(onSucceed), std::move(onWatched), std::move(onCanceled)));
 }
 
-engine::Routine AdManager::FinishRewarded(std::function<void(bool)> onFinished) {
+engine::Routine AdManager::PlayRewarded(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                        std::function<void()> onCanceled) {
     co_await engine::NextFrame{};
+    if (onWatched) onWatched();
     IsShowingAd = false;
-    if (onFinished) onFinished(rewardedWatched);
+    if (onSucceed) onSucceed(rewardedVideoEarns);
+    if (onCanceled) onCanceled();  // runs on every close, earned or not
 }
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {

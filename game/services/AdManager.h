@@ -17,6 +17,7 @@ class AdManager : public SceneSingleton<AdManager> {
 public:
     static constexpr std::string_view CheckFailedLine = "Error";
     static constexpr std::string_view CheckSucceededLine = "Success";
+    static constexpr std::string_view AdNotReadyLine = "Ad not ready";
 
     /// Keeps its node across scene loads.
     void OnCreate() override;
@@ -33,24 +34,30 @@ public:
     /// True once the no-ads purchase is stored.
     [[nodiscard]] bool IsRemoveAds() const;
     /// Locally no network serves app-open or rewarded advertisements: they are ready only when a
-    /// stand-in marks them loaded (appOpenLoaded, rewardedLoaded).
+    /// stand-in marks them loaded (appOpenLoaded, rewardedVideoLoaded).
     [[nodiscard]] bool IsAppOpenAdReady() const { return appOpenLoaded; }
     void ShowAppOpenAd();
-    [[nodiscard]] bool IsRewardedVideoReady() const { return rewardedLoaded; }
-    /// Shows a ready rewarded video; onFinished hears whether it was watched to the end (the
-    /// stand-in answers rewardedWatched a frame later). Not ready: nothing runs.
-    void ShowRewardedVideoAd(std::function<void(bool watched)> onFinished);
+    /// True when a rewarded video is loaded.
+    [[nodiscard]] bool IsRewardedVideoReady() const { return rewardedVideoLoaded; }
+    /// Shows the loaded rewarded video; a frame later onWatched runs as it shows, onSucceed once with
+    /// whether the reward was earned, and onCanceled as it closes. Without a loaded video it warns
+    /// "Ad not ready" and runs nothing.
+    void ShowRewardedVideoAd(std::function<void(bool earned)> onSucceed, std::function<void()> onWatched = {},
+                             std::function<void()> onClicked = {}, std::function<void()> onCanceled = {});
 
     bool IsShowingAd = false;
     bool appOpenLoaded = false;
     int appOpenShown = 0;
-    bool rewardedLoaded = false;
-    bool rewardedWatched = true;
     bool canShowInter = false;
+    // Locally no advertisement network fills, so no rewarded video is ever loaded; a stand-in
+    // network (or a test) sets these: a video is loaded, and watching it earns the reward.
+    bool rewardedVideoLoaded = false;
+    bool rewardedVideoEarns = true;
 
 private:
     engine::Routine CheckInternet(std::function<void(bool)> callback);
-    engine::Routine FinishRewarded(std::function<void(bool)> onFinished);
+    engine::Routine PlayRewarded(std::function<void(bool)> onSucceed, std::function<void()> onWatched,
+                                 std::function<void()> onCanceled);
 };
 
 }  // namespace game

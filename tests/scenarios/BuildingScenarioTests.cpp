@@ -43,6 +43,8 @@ public:
         if (const game::World* found = game::FindWorld(catalogue.worlds, worldId)) world = *found;
         EXPECT_EQ(world.iD, worldId);
         engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+        // Both tutorials seen: the tutorial world then plays as any other building.
+        engine::Prefs::SetInt(game::TutorialPrefKey::SecondTutorial, 1);
         Visit();
     }
 

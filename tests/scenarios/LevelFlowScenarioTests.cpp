@@ -73,6 +73,9 @@ public:
         return level ? level->effect.Get() : nullptr;
     }
 
+    /// A finger dragging the tray's list to the left, from its right edge.
+    static constexpr const char* ScrollTrayToItsEnd = "press 1000 160\nmove 300 160 12\nrelease\nframes 30\n";
+
     std::vector<game::World> worlds;
 };
 
@@ -134,11 +137,14 @@ TEST(LevelFlowScenarioTest, FinishingTheTutorialWorldBringsLaterProgressBack) {
 
     flow.Visit(std::string(game::TutorialWorldId));
     const std::vector<int> tutorialParts = game::ReadPlayState().ids;
-    flow.PlayParts(std::vector<int>(tutorialParts.begin(), tutorialParts.end() - 1));
-    EXPECT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "not finished with a part left";
+    // The guided steps: the first part, the tray scrolled to its end, the last part.
+    flow.PlayParts({tutorialParts.front()});
+    flow.Play(LevelFlow::ScrollTrayToItsEnd);
+    EXPECT_FALSE(engine::Prefs::HasKey(game::TutorialPrefKey::FirstTutorial)) << "not finished with a step left";
     flow.PlayParts({tutorialParts.back()});
-    ASSERT_TRUE(game::ReadPlayState().complete);
     EXPECT_EQ(engine::Prefs::GetInt(game::TutorialPrefKey::FirstTutorial, 0), 1);
+    flow.PlayParts(std::vector<int>(tutorialParts.begin() + 1, tutorialParts.end() - 1));
+    ASSERT_TRUE(game::ReadPlayState().complete);
 
     flow.Visit("cottage");
     flow.PlayParts({1, 2, 3});

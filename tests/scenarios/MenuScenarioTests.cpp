@@ -247,8 +247,8 @@ TEST(MenuScenarioTest, AVideoWorldOpensOnlyForAVideoWatchedToTheEnd) {
         Menu menu;
         menu.Open();
         game::AdManager* ads = game::AdManager::Instance();
-        ads->rewardedLoaded = row.ready;
-        ads->rewardedWatched = row.watched;
+        ads->rewardedVideoLoaded = row.ready;
+        ads->rewardedVideoEarns = row.watched;
         menu.Play("open-world corner_townhouse\nwait 1.5\n");
         EXPECT_EQ(Menu::Scene(), row.scene);
         EXPECT_TRUE(menu.log().Contains(engine::LogLevel::Info, row.report));

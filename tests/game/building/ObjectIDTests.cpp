@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
@@ -83,7 +84,9 @@ TEST(ObjectIDTest, OneFadedGhostTowardsTheViewerAndNoneForWater) {
     world.Step();
     EXPECT_EQ(part.node().parent()->childCount(), siblings + 1) << "a single ghost";
     engine::Node& ghost = *part.currentTip;
-    EXPECT_TRUE(engine::NearlyEqual(ghost.position() - part.node().position(), {6.1237244f, 5.0f, -6.1237244f}));
+    // Ten units towards the level camera, so that the ghost covers its spot on the screen.
+    const engine::Vec3 towardsCamera = -engine::Camera::main()->node().forward();
+    EXPECT_TRUE(engine::NearlyEqual(ghost.position() - part.node().position(), 10.0f * towardsCamera));
     EXPECT_FALSE(ghost.GetComponent<engine::BoxCollider>()->enabled()) << "a ghost cannot be dropped on";
     world.StepSeconds(0.6);
     engine::Renderer& drawn = *ghost.GetComponent<engine::Renderer>();
