@@ -230,6 +230,16 @@ std::string StateLine() {
         }
         json["worlds"] = worlds;
     }
+    // What the player holds and could tap is part of every state line, in a level or not.
+    const PlayState shared = ReadPlayState();
+    json["wallet"] = {{"coin", shared.wallet.coin},
+                      {"diamond", shared.wallet.diamond},
+                      {"tip", shared.wallet.tip},
+                      {"time", shared.wallet.time}};
+    json["panels"] = shared.panels;
+    json["buttons"] = shared.buttons;
+    json["language"] = shared.language;
+    json["ads_removed"] = shared.adsRemoved;
     return json.dump();
 }
 

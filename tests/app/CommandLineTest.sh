@@ -29,7 +29,7 @@ grep -q -- "--window" "$work/bad.txt" || fail "a bad option's usage leaves out t
 [ -s "$work/alone.txt" ] && fail "--headless alone printed '$(cat "$work/alone.txt")' without --print-state"
 "$velmora" --headless --data-dir "$work/first" --print-state >"$work/first.txt" 2>/dev/null ||
     fail "--headless --print-state failed"
-[ "$(cat "$work/first.txt")" = '{"scene":"Loading"}' ] || fail "a first launch printed '$(cat "$work/first.txt")'"
+[[ "$(cat "$work/first.txt")" == '{"scene":"Loading",'*'"buttons":["Accept"]'* ]] || fail "a first launch printed '$(cat "$work/first.txt")'"
 "$velmora" --headless --data-dir "$work/later" --pref Tutorial=1 --pref policy_terms_new=1 --print-state \
     >"$work/later.txt" 2>/dev/null || fail "a later launch failed"
 grep -q '^{"scene":"Menu","menu_tab":"MyWorld","worlds":\[{"iD":"cottage"' "$work/later.txt" ||

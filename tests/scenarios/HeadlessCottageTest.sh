@@ -47,5 +47,5 @@ fi
 grep -q "broken.json" "$work/err.txt" || fail "unclear message: $(cat "$work/err.txt")"
 # Without a level named, --print-state tells where the launch stopped: the consent window.
 launch="$("$velmora" --headless --data-dir "$work/launch" --print-state 2>/dev/null)" || fail "the launch failed"
-[ "$launch" = '{"scene":"Loading"}' ] || fail "a first launch printed $launch"
+[[ "$launch" == '{"scene":"Loading",'*'"buttons":["Accept"]'* ]] || fail "a first launch printed $launch"
 echo "ok"
