@@ -52,13 +52,17 @@ TEST(WalletScenarioTest, ABurstOfCoinsStepsTheCounterUpToTheNewBalance) {
     world.Play("reward coin 7\n");
     EXPECT_EQ(IconsInFlight(), 2u);
     EXPECT_EQ(game::ReadPlayState().wallet.coin, 107) << "stored at once, before the icons land";
-    std::vector<std::string> readings{coins.setting.text->text};
-    for (int frame = 0; frame < 120; ++frame) {
+    // Each icon carries 3.5 coins: the counter shows 104 while one is still flying, 107 once both
+    // have landed (the icons' speeds are drawn, so both may land in one frame).
+    EXPECT_EQ(coins.setting.text->text, "100");
+    for (int frame = 0; frame < 120 && IconsInFlight() > 0; ++frame) {
         world.Step();
-        if (coins.setting.text->text != readings.back()) readings.push_back(coins.setting.text->text);
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        if (IconsInFlight() == 2) EXPECT_EQ(coins.setting.text->text, "100");
+        if (IconsInFlight() == 1) EXPECT_EQ(coins.setting.text->text, "104");
     }
-    EXPECT_THAT(readings, ElementsAre("100", "104", "107"));
     EXPECT_EQ(IconsInFlight(), 0u);
+    EXPECT_EQ(coins.setting.text->text, "107");
 }
 
 TEST(WalletScenarioTest, AToastIsShownThenGoesAndTheLoadingOverlayHoldsEveryTap) {

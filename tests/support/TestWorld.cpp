@@ -23,6 +23,7 @@ TestWorld::TestWorld(TestWorldOptions options)
                                                                  .zone = options.zone,
                                                                  .developmentBuild = false,
                                                                  .net = std::move(options.net)});
+    eng->randomSource().Seed(options.randomSeed);
 }
 
 TestWorld::~TestWorld() {

@@ -18,6 +18,7 @@ struct TestWorldOptions {
     engine::TimeZone zone = engine::TimeZone::Utc();
     engine::NetOptions net{};         // offline unless a services address is given
     std::filesystem::path dataDir{};  // empty: a fresh folder, removed afterwards; else kept
+    uint64_t randomSeed = 1;          // the engine's general random source, so every run draws alike
 };
 
 class TestWorld {
