@@ -215,6 +215,7 @@ void HouseGenerator::SplitHouse() {
 }
 
 void HouseGenerator::InitObjectID() {
+    if (Inventory* tray = Inventory::Instance()) tray->HandThumbnailsToTabs();
     // Every prerequisite is registered before any part checks its own.
     for (const engine::Handle<ObjectID>& id : ids)
         if (ObjectID* identity = id.Get()) identity->Init();
