@@ -1,7 +1,11 @@
 // Level start for generated buildings of 100, 1,000 and 10,000 parts: the frame that loads the
 // level scene built from the model with "Main Scene" on top and runs the start steps, the
 // generator's (tabs, thumbnails, hiding, restoring, splitting) before the tray's (counter, report).
+// LevelStartFromFile reads the reference building's level file and starts its level, against the
+// floor: the same file read and built into plain nodes with world transforms and boxes.
 
+#include "bench/FloorRatio.h"
+#include "bench/LevelFile.h"
 #include "bench/SyntheticBuilding.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -20,7 +24,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -69,6 +78,106 @@ void LevelStart(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
+// --- The floor: the level file read and built the plain way ---
+
+struct FloorNode {
+    std::string name;
+    glm::mat4 local{1.0f};
+    glm::mat4 world{1.0f};
+    std::vector<std::unique_ptr<FloorNode>> children;
+};
+
+struct FloorBox {
+    FloorNode* node;
+    glm::vec3 half;
+};
+
+glm::vec3 Vec(const nlohmann::json& values) {
+    return {values[0].get<float>(), values[1].get<float>(), values[2].get<float>()};
+}
+
+void UpdateWorld(FloorNode& node, const glm::mat4& parent) {
+    node.world = parent * node.local;
+    for (auto& child : node.children) UpdateWorld(*child, node.world);
+}
+
+void FloorLevelFile(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-level-floor.json";
+    bench_support::WriteLevelFile(file, parts);
+    bench_support::ManualTimer timer;
+    std::size_t boxCount = 0;
+    for (auto _ : state) {
+        timer.Start();
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json level = nlohmann::json::parse(text.str());
+        auto root = std::make_unique<FloorNode>();
+        root->name = level["name"].get<std::string>();
+        root->local = glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 1, 0));
+        std::vector<FloorBox> boxes;
+        for (const auto& section : level["sections"]) {
+            auto& sectionNode = root->children.emplace_back(std::make_unique<FloorNode>());
+            sectionNode->name = section["name"].get<std::string>();
+            for (const auto& part : section["parts"]) {
+                auto& partNode = sectionNode->children.emplace_back(std::make_unique<FloorNode>());
+                partNode->name = part["name"].get<std::string>();
+                partNode->local = glm::rotate(glm::translate(glm::mat4(1.0f), Vec(part["position"])),
+                                              glm::radians(part["rotation"][1].get<float>()), glm::vec3(0, 1, 0));
+                boxes.push_back({partNode.get(), 0.5f * Vec(part["meshes"][0]["scale"])});
+            }
+        }
+        UpdateWorld(*root, glm::mat4(1.0f));
+        boxCount = boxes.size();
+        benchmark::DoNotOptimize(boxes.data());
+        timer.Stop(state);
+    }
+    std::filesystem::remove(file);
+    state.counters["parts"] = static_cast<double>(boxCount);
+    bench_support::RecordFloor(state, "level file", timer.perIteration());
+}
+
+// The game's level start from the same file: read and checked, its level scene built with the
+// interface on top, and the start frame run (thumbnails and tabs included).
+void LevelStartFromFile(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-level-file-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::filesystem::path file = data / "reference.json";
+    bench_support::WriteLevelFile(file, parts);
+    bench_support::ManualTimer timer;
+    {
+        engine::Engine engine({.dataDir = data, .clock = std::make_unique<engine::FixedClock>(0)});
+        engine::Screen::SetSize(1080, 1920);
+        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+        game::MainScene::Register();
+        engine::SceneManager::Register("Empty", [](engine::Scene&) {});
+        for (auto _ : state) {
+            engine::SceneManager::LoadScene("Empty");
+            engine.RunFrame(FrameSeconds);
+            game::MyEvent::ClearAll();
+            game::MoveObject::ResetShared();
+            timer.Start();
+            game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
+            if (!loaded.model) std::abort();
+            game::RegisterLevelScene("FromFile", std::move(*loaded.model));
+            engine::SceneManager::LoadScene("FromFile");
+            engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
+            engine.RunFrame(FrameSeconds);
+            timer.Stop(state);
+        }
+    }
+    std::filesystem::remove_all(data);
+    state.counters["parts"] = parts;
+    bench_support::ReportAgainstFloor(state, "level file", timer.perIteration());
+}
+
+BENCHMARK(FloorLevelFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(LevelStartFromFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 BENCHMARK(LevelStart)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->ArgNames({"parts", "restored_half"})

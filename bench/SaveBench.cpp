@@ -1,11 +1,16 @@
-// Saving and loading a building's placed-part list (100 and 10,000 part identifiers): the cost the
-// frame thread pays for the save call, the cost until the save is durable on storage, and a load.
+// Saving and loading a building's placed-part list (100, 1,000 and 10,000 part identifiers): the
+// cost the frame thread pays for the save call, the cost until the save is durable on storage, the
+// synchronous save, and a load; each save against the plain durable save of the same bytes.
 
+#include "bench/FloorRatio.h"
 #include "engine/loop/Engine.h"
 #include "engine/storage/NrbfFile.h"
 #include "game/economy/SaveSystem.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,30 +45,83 @@ std::vector<int32_t> PartIds(benchmark::State& state) {
     return ids;
 }
 
+// The floor: the plain durable save of the same bytes anyone would write (temporary file, fsync,
+// rename, fsync of the folder), on the calling thread.
+void FloorDurableSave(benchmark::State& state) {
+    SaveWorld world;
+    const std::filesystem::path path = game::SaveSystem::PathOf("world_1");
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const std::vector<uint8_t> bytes = engine::WriteNrbf(engine::GrownList<int32_t>(PartIds(state)));
+    bench_support::ManualTimer timer;
+    for (auto _ : state) {
+        timer.Start();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+            std::abort();
+        ::close(fd);
+        if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+        const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0) std::abort();
+        ::close(folder);
+        timer.Stop(state);
+    }
+    bench_support::RecordFloor(state, "durable save", timer.perIteration());
+}
+
+// What the frame thread pays for a placement's save: the check and the hand-over to the flusher.
+// The flusher's work is waited for outside the timing, so each save finds it idle, as a game that
+// saves now and then does.
 void SaveFromFrameThread(benchmark::State& state) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
-    // A game saves now and then, so each save finds the flusher done with the one before.
+    bench_support::ManualTimer timer;
     for (auto _ : state) {
-        game::SaveSystem::Save<std::vector<int32_t>>("world_1", ids);
-        state.PauseTiming();
+        timer.Start();
+        game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
+        timer.Stop(state);
         engine::NrbfFile::WaitUntilDurable();
-        state.ResumeTiming();
     }
+    bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SaveFromFrameThread)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// From the hand-over until the new file is on storage: the whole write the flusher makes.
 void SaveUntilDurable(benchmark::State& state) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
+    bench_support::ManualTimer timer;
     for (auto _ : state) {
-        game::SaveSystem::Save<std::vector<int32_t>>("world_1", ids);
+        timer.Start();
+        game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
         benchmark::DoNotOptimize(engine::NrbfFile::WaitUntilDurable());
+        timer.Stop(state);
     }
+    bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SaveUntilDurable)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The synchronous save (coins, tools): the file is replaced before the call returns.
+void SaveOnCallingThread(benchmark::State& state) {
+    SaveWorld world;
+    const std::vector<int32_t> ids = PartIds(state);
+    bench_support::ManualTimer timer;
+    for (auto _ : state) {
+        timer.Start();
+        game::SaveSystem::Save<std::vector<int32_t>>("world_1", ids);
+        timer.Stop(state);
+        engine::NrbfFile::WaitUntilDurable();
+    }
+    bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+}
+BENCHMARK(FloorDurableSave)->Apply(Sizes);
+BENCHMARK(SaveFromFrameThread)->Apply(Sizes);
+BENCHMARK(SaveUntilDurable)->Apply(Sizes);
+BENCHMARK(SaveOnCallingThread)->Apply(Sizes);
 
 void Load(benchmark::State& state) {
     SaveWorld world;
@@ -72,7 +130,7 @@ void Load(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(game::SaveSystem::Load<std::vector<int32_t>>("world_1"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(Load)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Load)->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

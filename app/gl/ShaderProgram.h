@@ -1,9 +1,16 @@
 #pragma once
 // ShaderProgram: one linked GLSL ES 3.00 program with its uniform locations looked up once by
 // name. Compile and link problems come back as text naming the program and the GL log.
+//
+// Linked programs are kept in a cache folder as the driver's own binaries (one file per program,
+// named by a hash of the driver's identity and the program's sources and attribute bindings), so a
+// later launch loads them instead of compiling. A binary the driver refuses (another driver
+// version, a damaged file) is compiled again and replaced; without a cache folder, or on a driver
+// that offers no binary format, every program is compiled.
 
 #include "app/gl/Gl.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -30,6 +37,8 @@ public:
     [[nodiscard]] static ShaderBuild Build(std::string_view name, std::string_view vertexSource,
                                            std::string_view fragmentSource,
                                            std::initializer_list<std::pair<const char*, GLuint>> attributes = {});
+    /// The folder for program binaries (made when first written); empty: no cache.
+    static void SetCacheFolder(std::filesystem::path folder);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -1,5 +1,7 @@
 #include "app/window/GameWindow.h"
 
+#include "app/gl/ShaderProgram.h"
+
 #include "engine/loop/Engine.h"
 
 #include <SDL.h>
@@ -18,6 +20,9 @@ GameWindowOpen GameWindow::Open(engine::Engine& engine, const GameWindowSettings
     if (!opened.window) return {nullptr, opened.error};
     self->glWindow = std::move(opened.window);
 
+    // Programs linked on an earlier launch load from the data folder instead of compiling.
+    if (!engine::Application::persistentDataPath().empty())
+        gl::ShaderProgram::SetCacheFolder(engine::Application::persistentDataPath() / "shader-cache");
     gl::GlRenderBackend::Creation created = gl::GlRenderBackend::Create();
     if (!created.backend) return {nullptr, created.error};
     self->backend = created.backend.get();

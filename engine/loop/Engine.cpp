@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/storage/NrbfFile.h"
 #include "engine/ui/InterfaceSystem.h"
 
 #include <fmt/format.h>
@@ -55,6 +56,8 @@ Engine::~Engine() {
     sceneSystem.reset();
     tweenSystem.reset();
     routineScheduler.reset();
+    // Saves still being written land before whoever ran the engine may clear its data folder.
+    NrbfFile::WaitUntilWritten();
     current = previous;
 }
 

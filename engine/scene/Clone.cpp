@@ -35,6 +35,14 @@ void CopyChildren(const Node& source, Node& copy, CloneMap& map, std::vector<std
     }
 }
 
+/// Nodes in the subtree of `root`, itself included; adds their components to `components`.
+std::size_t CountSubtree(const Node& root, std::size_t& components) {
+    components += root.componentCount();
+    std::size_t nodes = 1;
+    for (std::size_t i = 0; i < root.childCount(); ++i) nodes += CountSubtree(root.GetChild(i), components);
+    return nodes;
+}
+
 }  // namespace
 
 Node& Clone(const Node& source, Node* parent) {
@@ -49,12 +57,19 @@ Node& Clone(const Node& source, Node* parent) {
         copy.SetRotation(source.rotation());
     }
 
+    // Sized once for the whole subtree, so that recording the copies allocates in bulk.
+    std::size_t componentTotal = 0;
+    const std::size_t nodeTotal = CountSubtree(source, componentTotal);
     CloneMap map;
+    map.Reserve(nodeTotal + componentTotal);
     map.Add(source, copy);
-    std::vector<std::pair<const Node*, Node*>> nodes{{&source, &copy}};
+    std::vector<std::pair<const Node*, Node*>> nodes;
+    nodes.reserve(nodeTotal);
+    nodes.emplace_back(&source, &copy);
     CopyChildren(source, copy, map, nodes);
 
     std::vector<Component*> copies;
+    copies.reserve(componentTotal);
     for (const auto& [from, to] : nodes) {
         for (std::size_t i = 0; i < from->componentCount(); ++i) {
             const Component& component = from->GetComponentAt(i);

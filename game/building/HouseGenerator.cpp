@@ -215,6 +215,7 @@ void HouseGenerator::SplitHouse() {
 }
 
 void HouseGenerator::InitObjectID() {
+    if (Inventory* tray = Inventory::Instance()) tray->HandThumbnailsToTabs();
     // Every prerequisite is registered before any part checks its own.
     for (const engine::Handle<ObjectID>& id : ids)
         if (ObjectID* identity = id.Get()) identity->Init();
@@ -236,9 +237,11 @@ void HouseGenerator::WritePlacedParts() {
         // this save go ahead.
         if (!onDisk) onDisk = ReadSavedParts(/*logLeftOut*/ true);
         std::vector<int32_t> list = *onDisk;
+        std::unordered_set<int32_t> listed(list.begin(), list.end());
         for (int32_t id : *objectUnlocked)
-            if (!Holds(list, id)) list.push_back(id);
-        SaveSystem::Save(key, list);
+            if (listed.insert(id).second) list.push_back(id);
+        // Written off the frame; the check before the hand-over fails here as a write would.
+        SaveSystem::SaveInBackground(key, list);
         onDisk = std::move(list);
         saveFailing = false;
     } catch (const std::exception& failure) {
@@ -263,7 +266,7 @@ void HouseGenerator::SaveName(const std::string& n) {
         std::vector<std::string> names =
             SaveSystem::Load<std::vector<std::string>>(key).value_or(std::vector<std::string>{});
         names.push_back(n);
-        SaveSystem::Save(key, names);
+        SaveSystem::SaveInBackground(key, names);
     } catch (const std::exception& failure) {
         engine::Log::Error(fmt::format(SaveFailedLine, key, failure.what()));
         ReportSaveFailure();

@@ -132,12 +132,19 @@ void Inventory::NewParent(int x, engine::Node& view) {
     button.SetActive(true);
     if (tab != nullptr) {
         tab->onValueChanged.RemoveAllListeners();
-        tab->onValueChanged.AddListener([self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
-            if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
-        });
+        tab->onValueChanged.AddListener(
+            [self = engine::Handle<Inventory>(this), handle = engine::Handle(tab), x](bool) {
+                if (Inventory* tray = self.Get(); tray && handle) tray->ChangeValue(*handle, x);
+            });
     }
+    TabThumbnails& made = tabThumbnails.emplace_back();
     if (auto* partUi = button.GetComponent<PartUI>())
-        if (engine::Node* row = ContentRow(list)) partUi->Init(*row, std::to_string(x));
+        if (engine::Node* row = ContentRow(list)) {
+            partUi->Init(*row, std::to_string(x));
+            made.button = partUi;
+            for (MoveObject* already : row->GetComponentsInChildren<MoveObject>(true))
+                made.thumbnails.emplace_back(already);
+        }
 
     ToggleTransGroup(1, parents);
     if (bar != nullptr && bar->childCount() > 1)
@@ -147,8 +154,13 @@ void Inventory::NewParent(int x, engine::Node& view) {
 
 void Inventory::Add(engine::Node& t, float size, bool isLock) {
     engine::Node* row = nowScroll ? ContentRow(*nowScroll) : nullptr;
-    if (row == nullptr) throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
+    if (row == nullptr)
+        throw engine::InvalidOperation(fmt::format("Inventory::Add: no tab is open for part '{0}'", t.name));
     engine::Node& thumbnail = engine::Clone(*item, row);
+    // The card's own thumbnails; the part's copy that Init puts in it holds none.
+    if (!tabThumbnails.empty())
+        for (MoveObject* made : thumbnail.GetComponentsInChildren<MoveObject>(true))
+            tabThumbnails.back().thumbnails.emplace_back(made);
     PartUI* tab = nullptr;
     if (isLock) {
         const std::size_t tabIndex = static_cast<std::size_t>(toggleIndex);
@@ -162,6 +174,14 @@ void Inventory::Add(engine::Node& t, float size, bool isLock) {
     }
     if (auto* move = thumbnail.GetComponent<MoveObject>()) move->Init(t, size, nowRect.Get(), isLock, tab);
     thumbnail.SetActive(true);
+}
+
+void Inventory::HandThumbnailsToTabs() {
+    for (TabThumbnails& tab : tabThumbnails) {
+        PartUI* button = tab.button.Get();
+        if (button != nullptr && !button->objects) button->objects = std::move(tab.thumbnails);
+    }
+    tabThumbnails.clear();
 }
 
 void Inventory::ChangeValue(engine::Toggle& changed, int index) {
@@ -247,7 +267,8 @@ void Inventory::ScrollToObject(engine::Node& t) {
                               [handle](float value) {
                                   if (handle) handle->SetHorizontalNormalizedPosition(value);
                               },
-                              NormalizedPosition(t), {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
+                              NormalizedPosition(t),
+                              {.duration = ScrollSeconds, .target = engine::Handle<engine::Object>(view)});
         return;
     }
 }

@@ -28,6 +28,7 @@ namespace game {
 class AutoFill;
 class MoveObject;
 class ObjectID;
+class PartUI;
 class UIManager;
 
 class Inventory : public SceneSingleton<Inventory>, public IChallenge {
@@ -52,6 +53,9 @@ public:
     void NewParent(int x, engine::Node& view);
     /// The thumbnail of part t in the tab opened last; a locked one waits for the next tab to finish.
     void Add(engine::Node& t, float size, bool isLock);
+    /// Gives each tab button the thumbnails made in its row, so that its first completeness check
+    /// need not search the row's copies; the generator calls it once the thumbnails are made.
+    void HandThumbnailsToTabs();
     void ChangeValue(engine::Toggle& changed, int index);
     /// Node i (0-based) of the list is active exactly when index == i + 1.
     static void ToggleTransGroup(int index, const std::vector<engine::Handle<engine::Node>>& list);
@@ -122,6 +126,12 @@ public:
     engine::Handle<AutoFill> autoFill;
 
 private:
+    /// A tab's button and the thumbnails made in its row so far.
+    struct TabThumbnails {
+        engine::Handle<PartUI> button;
+        std::vector<engine::Handle<MoveObject>> thumbnails;
+    };
+
     std::string Path() const;
     void Act(bool skip);
     engine::Routine ShowBestAfterFrame(int best);
@@ -132,6 +142,8 @@ private:
     MoveObject* FirstAutoPut() const;
     void PlaceNext(bool chain);
     engine::Routine PlaceAll();
+
+    std::vector<TabThumbnails> tabThumbnails;
 };
 
 }  // namespace game

@@ -104,6 +104,11 @@ void SaveSystem::Save(std::string_view key, const T& value) {
 }
 
 template <SaveValue T>
+void SaveSystem::SaveInBackground(std::string_view key, const T& value) {
+    engine::NrbfFile::WriteInBackground(PathOf(key), ToStored(value));
+}
+
+template <SaveValue T>
 LoadedValue<T> SaveSystem::Load(std::string_view key) {
     const std::filesystem::path path = PathOf(key);
     std::optional<engine::NrbfValue> stored = engine::NrbfFile::Read(path);
@@ -116,6 +121,8 @@ template void SaveSystem::Save<int64_t>(std::string_view, const int64_t&);
 template void SaveSystem::Save<std::vector<int32_t>>(std::string_view, const std::vector<int32_t>&);
 template void SaveSystem::Save<std::vector<std::string>>(std::string_view, const std::vector<std::string>&);
 template void SaveSystem::Save<std::vector<bool>>(std::string_view, const std::vector<bool>&);
+template void SaveSystem::SaveInBackground<std::vector<int32_t>>(std::string_view, const std::vector<int32_t>&);
+template void SaveSystem::SaveInBackground<std::vector<std::string>>(std::string_view, const std::vector<std::string>&);
 template LoadedValue<int32_t> SaveSystem::Load<int32_t>(std::string_view);
 template LoadedValue<int64_t> SaveSystem::Load<int64_t>(std::string_view);
 template LoadedValue<std::vector<int32_t>> SaveSystem::Load<std::vector<int32_t>>(std::string_view);

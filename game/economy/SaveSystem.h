@@ -44,6 +44,10 @@ public:
     /// Lists are written with the capacity a list grown by adding its items would have.
     template <SaveValue T>
     static void Save(std::string_view key, const T& value);
+    /// Save for the frame thread: checks that the save can be made (failing as Save does when it
+    /// cannot), then the file is replaced off the frame; Load sees the new value at once.
+    template <SaveValue T>
+    static void SaveInBackground(std::string_view key, const T& value);
     /// The stored value, or 0 / nullopt when the key has no file. A file holding another kind of
     /// value fails with engine::InvalidCast. A null entry of a stored string list reads as "".
     template <SaveValue T>

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/NrbfFile.h"
 #include "engine/ui/RectTransform.h"
 #include "game/building/SaveNotice.h"
 #include "game/economy/SaveSystem.h"
@@ -49,8 +50,10 @@ TEST(SavingScenarioTest, AFailingSaveKeepsThePlacementForTheNextAndTellsThePlaye
     world.Play("drag-part 1\n");
     EXPECT_THAT(Saved(), ElementsAre(1));
 
-    // A folder where the save's new file would be written fails the write, also for root.
+    // A folder where the save's new file would be written fails the write, also for root. It goes
+    // in once the save before it has been written off the frame and its new file is gone.
     const std::filesystem::path blocker = game::SaveSystem::PathOf(Key).string() + ".tmp";
+    engine::NrbfFile::WaitUntilWritten();
     std::filesystem::create_directory(blocker);
     world.Play("drag-part 2\n");
     EXPECT_TRUE(world.Thumbnail(2)->wasPut) << "the part is placed all the same";
@@ -73,6 +76,7 @@ TEST(SavingScenarioTest, AFailingSaveKeepsThePlacementForTheNextAndTellsThePlaye
     EXPECT_THAT(game::ReadPlayState().placed, ElementsAre(1, 2, 3, 4));
     EXPECT_FALSE(notice.IsShown());
 
+    engine::NrbfFile::WaitUntilWritten();
     std::filesystem::create_directory(blocker);
     world.Play("drag-part 5\n");
     EXPECT_TRUE(notice.IsShown()) << "a new run of failures tells the player again";

@@ -1,8 +1,15 @@
 #include "engine/storage/detail/BackgroundWriter.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace engine::detail {
+
+namespace {
+constexpr int BelowFrameThread = 10;  // nice value of the writer's thread
+}  // namespace
 
 BackgroundWriter::BackgroundWriter(std::function<void()> job)
     : pass(std::move(job)), forkGuard(mutex, [this] {
@@ -41,6 +48,9 @@ void BackgroundWriter::Flush() {
 }
 
 void BackgroundWriter::Run() {
+    // Below the frame thread: woken by a request, the writer waits for a free moment instead of
+    // taking over the processor of the thread that asked.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), BelowFrameThread);
     std::unique_lock lock(mutex);
     for (;;) {
         work->wait(lock, [&] { return stopping || requested > finished; });

@@ -106,3 +106,66 @@ TEST_F(CloneTest, RootCopyKeepsWorldPlacementAndBoxSize) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A marker kind that copies itself as a plain Marker (it has no CloneInto of its own).
+class LoudMarker : public Marker {};
+
+/// Holds references to components of the subtree, by their own type and by a base type.
+class Pointer : public engine::Component {
+public:
+    engine::Component* CloneInto(engine::Node& target) const override {
+        Pointer& copy = target.AddComponent<Pointer>();
+        copy.asMarker = asMarker;
+        copy.asLoud = asLoud;
+        copy.asComponent = asComponent;
+        return &copy;
+    }
+    void RemapReferences(const engine::CloneMap& map) override {
+        asMarker = map.Map(asMarker);
+        asLoud = map.Map(asLoud);
+        asComponent = map.Map(asComponent);
+    }
+    engine::Handle<Marker> asMarker;
+    engine::Handle<LoudMarker> asLoud;
+    engine::Handle<engine::Component> asComponent;
+};
+
+// A reference is pointed at the copy exactly when the copy is of the referenced type; a copy made
+// as another type leaves a reference that needs the source's own type pointing at the source.
+TEST_F(CloneTest, ReferencesFollowCopiesOfTheirTypeOnly) {
+    engine::Node& root = engine::Node::Create("Root");
+    LoudMarker& loud = root.CreateChild("Loud").AddComponent<LoudMarker>();
+    Marker& plain = root.CreateChild("Plain").AddComponent<Marker>();
+    Pointer& pointer = root.AddComponent<Pointer>();
+    struct Row {
+        const char* name;
+        Marker* marker;
+        LoudMarker* loudOne;
+    };
+    const Row rows[] = {
+        {"copied as its own type", &plain, nullptr},
+        {"copied as its base type", &loud, &loud},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        pointer.asMarker = row.marker;
+        pointer.asLoud = row.loudOne;
+        pointer.asComponent = row.marker;
+        engine::Node& copy = engine::Clone(root, nullptr);
+        const Pointer& copied = *copy.GetComponent<Pointer>();
+        const engine::Node& markerNode = row.marker->node();
+        const Marker* markerCopy = copy.GetChild(markerNode.siblingIndex()).GetComponent<Marker>();
+        ASSERT_NE(markerCopy, nullptr);
+        EXPECT_EQ(copied.asMarker.Get(), markerCopy) << "either copy is a Marker";
+        EXPECT_EQ(copied.asComponent.Get(), markerCopy);
+        if (row.loudOne != nullptr) {
+            EXPECT_EQ(dynamic_cast<const LoudMarker*>(markerCopy), nullptr);
+            EXPECT_EQ(copied.asLoud.Get(), row.loudOne) << "the copy is no LoudMarker";
+        }
+        copy.Destroy();
+    }
+}
+
+}  // namespace
