@@ -227,6 +227,9 @@ TEST_F(SaveSystemTest, AKilledSaveLeavesThePreviousOrTheNewValue) {
         SCOPED_TRACE(round);
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
+        // Fork only while the background writer is idle: a thread busy allocating at the fork
+        // would leave the child a held allocator lock (the sanitizers' allocator deadlocks on it).
+        (void)engine::NrbfFile::WaitUntilDurable();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
