@@ -76,6 +76,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent != nullptr && newParent->home != home) SetSceneRecursive(*newParent->home);
     SiblingList().push_back(std::move(self));
 
+    MarkWorldStale();
     if (keepWorld) RestoreWorldPlacement(worldPosition, worldRotation, worldScale);
 
     const bool shouldBeLive = selfActive && (parentNode ? parentNode->live : home->live);
@@ -112,6 +113,7 @@ bool Node::IsActiveChain() const {
 void Node::Attach(std::unique_ptr<Component> component, int executionOrder) {
     component->owner = this;
     component->order = executionOrder;
+    if (component->watchesPlacement) ++placementWatchers;
     Component& ref = *component;
     components.push_back(std::move(component));
     Engine::Current().scenes().ComponentAttached(ref);

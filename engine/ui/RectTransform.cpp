@@ -211,8 +211,7 @@ void RectTransform::Push() const { PushIn(ParentRect()); }
 void RectTransform::PushIn(const Rect& parentRect) const {
     Node& self = node();
     const Vec2 local = PivotPointIn(parentRect);
-    self.localPosition.x = local.x;
-    self.localPosition.y = local.y;
+    if (Vec2(self.localPosition) != local) self.localPosition = Vec3(local, self.localPosition.z);
     appliedLocal = local;
     appliedParent = self.parent();
     applied = true;
