@@ -80,6 +80,8 @@ private:
     bool running = false;
     bool started = false;
     bool destroyStepDone = false;
+    bool updates = false;      // has its own OnUpdate
+    bool lateUpdates = false;  // has its own OnLateUpdate
 };
 
 }  // namespace engine

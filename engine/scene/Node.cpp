@@ -110,9 +110,11 @@ bool Node::IsActiveChain() const {
 
 // --- Components ---
 
-void Node::Attach(std::unique_ptr<Component> component, int executionOrder) {
+void Node::Attach(std::unique_ptr<Component> component, int executionOrder, bool updates, bool lateUpdates) {
     component->owner = this;
     component->order = executionOrder;
+    component->updates = updates;
+    component->lateUpdates = lateUpdates;
     if (component->watchesPlacement) ++placementWatchers;
     Component& ref = *component;
     components.push_back(std::move(component));

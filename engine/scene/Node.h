@@ -102,7 +102,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
-        Attach(std::move(component), T::ExecutionOrder);
+        Attach(std::move(component), T::ExecutionOrder, OwnsUpdate<T>(), OwnsLateUpdate<T>());
         return ref;
     }
     template <class T>
@@ -171,7 +171,23 @@ private:
     friend class Scene;
     friend void detail::LocalTransformChanged(Node& node);
 
-    void Attach(std::unique_ptr<Component> component, int executionOrder);
+    /// Whether T has its own version of a per-frame hook: only those components join the frame's
+    /// update lists. A hook T declares out of reach of this check counts as its own.
+    template <class T>
+    static constexpr bool OwnsUpdate() {
+        if constexpr (requires { &T::OnUpdate; })
+            return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool OwnsLateUpdate() {
+        if constexpr (requires { &T::OnLateUpdate; })
+            return !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    void Attach(std::unique_ptr<Component> component, int executionOrder, bool updates, bool lateUpdates);
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !IsActiveChain()) return;
