@@ -81,11 +81,16 @@ inline bool MeetsBounds(const Vec3& origin, const Vec3& direction, const Vec3& i
 void PhysicsWorld::BoxChanged(BoxCollider& box) {
     if (box.queuedForRefresh) return;
     box.queuedForRefresh = true;
+    box.queueSlot = moved.size();
     moved.push_back(&box);
 }
 
 void PhysicsWorld::BoxGone(BoxCollider& box) {
-    if (box.queuedForRefresh) std::erase(moved, &box);
+    if (!box.queuedForRefresh) return;
+    // The last queued box takes its place: the refresh order does not matter.
+    moved[box.queueSlot] = moved.back();
+    moved[box.queueSlot]->queueSlot = box.queueSlot;
+    moved.pop_back();
 }
 
 void PhysicsWorld::RefreshBox(BoxCollider& box) {

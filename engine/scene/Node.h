@@ -24,8 +24,8 @@ void LocalTransformChanged(Node& node);
 }  // namespace detail
 
 /// One of a node's local transform values (position, rotation or scale). It reads as the plain
-/// value; assigning it, whole or with +=, -=, *= or /=, tells the node that its world placement
-/// (and its subtree's) has to be worked out again. Write whole values: a single coordinate
+/// value; assigning it another value, whole or with +=, -=, *= or /=, tells the node that its
+/// world placement (and its subtree's) has to be worked out again. Write whole values: a single coordinate
 /// written through .x, or a write through a plain reference to the value, is not seen.
 template <class T>
 class LocalValue : public T {
@@ -34,6 +34,7 @@ public:
     LocalValue(const LocalValue&) = default;
     LocalValue& operator=(const LocalValue& other) { return *this = static_cast<const T&>(other); }
     LocalValue& operator=(const T& value) {
+        if (static_cast<const T&>(*this) == value) return *this;  // the same placement: nothing to redo
         T::operator=(value);
         detail::LocalTransformChanged(*owner);
         return *this;
