@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -67,12 +68,16 @@ public:
 
 private:
     friend class ComponentRegistry<Camera>;
+    friend class RenderWorld;
 
     /// Camera-space x and y extent per unit of depth (perspective) or in total (orthographic).
     Vec2 HalfExtents(float distance) const;
 
     RenderWorld* world;
     std::size_t registrySlot = 0;
+    /// The drawing order of the camera's last draw list (indices into the items as gathered, in
+    /// renderer creation order); kept while it still sorts the items.
+    mutable std::vector<uint32_t> drawOrder;
 };
 
 }  // namespace engine

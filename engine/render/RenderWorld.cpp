@@ -44,7 +44,7 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
     view.clear = camera.clearFlags;
     view.background = camera.backgroundColor;
 
-    view.items.clear();
+    gathered.clear();
     for (Renderer* renderer : rendererList.all()) {
         if (!renderer->isActiveAndEnabled()) continue;
         const Node& node = renderer->node();
@@ -74,10 +74,26 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
             item.distance = distance;
             item.shadowCasting = renderer->shadowCasting;
             item.receiveShadows = renderer->receiveShadows;
-            view.items.push_back(item);
+            gathered.push_back(item);
         }
     }
-    std::stable_sort(view.items.begin(), view.items.end(), DrawsBefore);
+
+    // Stable sort by DrawsBefore, kept from the last frame while it still holds: in a frame where
+    // nothing moved the kept order is checked, not sorted again.
+    std::vector<uint32_t>& order = camera.drawOrder;
+    const auto before = [this](uint32_t a, uint32_t b) {
+        if (DrawsBefore(gathered[a], gathered[b])) return true;
+        return !DrawsBefore(gathered[b], gathered[a]) && a < b;
+    };
+    bool kept = order.size() == gathered.size();
+    for (std::size_t k = 1; kept && k < order.size(); ++k) kept = before(order[k - 1], order[k]);
+    if (!kept) {
+        order.resize(gathered.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
+        std::sort(order.begin(), order.end(), before);
+    }
+    view.items.resize(gathered.size());
+    for (std::size_t k = 0; k < order.size(); ++k) view.items[k] = gathered[order[k]];
 
     view.lights.clear();
     for (Light* light : lightList.all()) {

@@ -49,6 +49,7 @@ private:
     RenderBackend* backend = nullptr;
     std::vector<Camera*> frameCameras;  // reused from frame to frame
     std::vector<CameraView> frameViews;
+    std::vector<DrawItem> gathered;  // a camera's items in renderer creation order, reused
 };
 
 }  // namespace engine
