@@ -62,8 +62,8 @@ public:
 
 protected:
     /// For components that keep something worked out from their node's world placement (a box
-    /// volume's world box, a renderer's draw item): set in the constructor to be told, through
-    /// OnPlacementChanged, when the placement of the node or of an ancestor changes.
+    /// volume's world box, an interface element's layout): set in the constructor to be told,
+    /// through OnPlacementChanged, when the placement of the node or of an ancestor changes.
     bool watchesPlacement = false;
     virtual void OnPlacementChanged() {}
 

@@ -25,8 +25,8 @@ void LocalTransformChanged(Node& node);
 
 /// One of a node's local transform values (position, rotation or scale). It reads as the plain
 /// value; assigning it another value, whole or with +=, -=, *= or /=, tells the node that its
-/// world placement (and its subtree's) has to be worked out again. Write whole values: a single coordinate
-/// written through .x, or a write through a plain reference to the value, is not seen.
+/// world placement (and its subtree's) has to be worked out again. Write whole values: a single
+/// coordinate written through .x, or a write through a plain reference to the value, is not seen.
 template <class T>
 class LocalValue : public T {
 public:
@@ -217,7 +217,7 @@ private:
     mutable bool inverseStale = true;
     mutable Quat rotationCache = IdentityRotation();
     mutable Mat4 worldCache{1.0f};
-    mutable Mat4 inverseCache{1.0f};
+    mutable std::unique_ptr<Mat4> inverseCache;  // made for the nodes whose inverse is asked for
 };
 
 }  // namespace engine

@@ -42,11 +42,12 @@ const Mat4& Node::worldMatrix() const {
 }
 
 const Mat4& Node::worldToLocalMatrix() const {
-    if (worldStale || inverseStale) {
-        inverseCache = glm::inverse(worldMatrix());
+    if (worldStale || inverseStale || !inverseCache) {
+        if (!inverseCache) inverseCache = std::make_unique<Mat4>();
+        *inverseCache = glm::inverse(worldMatrix());
         inverseStale = false;
     }
-    return inverseCache;
+    return *inverseCache;
 }
 
 Vec3 Node::position() const { return parentNode ? parentNode->TransformPoint(localPosition) : localPosition.value(); }
