@@ -78,6 +78,17 @@ private:
     /// The drawing order of the camera's last draw list (indices into the items as gathered, in
     /// renderer creation order); kept while it still sorts the items.
     mutable std::vector<uint32_t> drawOrder;
+    // The last draw list, and what it was made from: the count of draw-input changes and the
+    // camera's own place and culling. While they hold, the list is handed out again as it is.
+    struct KeptList {
+        std::shared_ptr<std::vector<DrawItem>> items;
+        uint64_t changes = 0;
+        Vec3 position{0.0f};
+        Vec3 forward{0.0f};
+        bool orthographic = false;
+        LayerMask cullingMask = 0;
+    };
+    mutable KeptList kept;
 };
 
 }  // namespace engine

@@ -30,20 +30,7 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 }  // namespace
 
-void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
-    const Node& eye = camera.node();
-    view.camera = &camera;
-    view.target = camera.targetTexture.get();
-    view.pixelWidth = camera.pixelWidth();
-    view.pixelHeight = camera.pixelHeight();
-    view.view = camera.viewMatrix();
-    view.projection = camera.projectionMatrix();
-    view.position = eye.position();
-    view.forward = eye.forward();
-    view.orthographic = camera.orthographic;
-    view.clear = camera.clearFlags;
-    view.background = camera.backgroundColor;
-
+void RenderWorld::GatherItems(const Camera& camera, const CameraView& view, std::vector<DrawItem>& items) {
     gathered.clear();
     for (Renderer* renderer : rendererList.all()) {
         if (!renderer->isActiveAndEnabled()) continue;
@@ -92,8 +79,41 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
         std::sort(order.begin(), order.end(), before);
     }
-    view.items.resize(gathered.size());
-    for (std::size_t k = 0; k < order.size(); ++k) view.items[k] = gathered[order[k]];
+    items.resize(gathered.size());
+    for (std::size_t k = 0; k < order.size(); ++k) items[k] = gathered[order[k]];
+}
+
+void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
+    const Node& eye = camera.node();
+    view.camera = &camera;
+    view.target = camera.targetTexture.get();
+    view.pixelWidth = camera.pixelWidth();
+    view.pixelHeight = camera.pixelHeight();
+    view.view = camera.viewMatrix();
+    view.projection = camera.projectionMatrix();
+    view.position = eye.position();
+    view.forward = eye.forward();
+    view.orthographic = camera.orthographic;
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+
+    Camera::KeptList& kept = camera.kept;
+    const uint64_t changes = DrawInputChanges();
+    view.items = DrawItems();  // the view's hold on the last list goes first
+    if (kept.items && kept.changes == changes && kept.position == view.position && kept.forward == view.forward &&
+        kept.orthographic == camera.orthographic && kept.cullingMask == camera.cullingMask) {
+        view.items = DrawItems(kept.items);
+    } else {
+        // A list still held by the back-end's copy of a view is left to it.
+        if (!kept.items || kept.items.use_count() > 1) kept.items = std::make_shared<std::vector<DrawItem>>();
+        GatherItems(camera, view, *kept.items);
+        kept.changes = changes;
+        kept.position = view.position;
+        kept.forward = view.forward;
+        kept.orthographic = camera.orthographic;
+        kept.cullingMask = camera.cullingMask;
+        view.items = DrawItems(kept.items);
+    }
 
     view.lights.clear();
     for (Light* light : lightList.all()) {

@@ -41,6 +41,9 @@ public:
     void BuildView(const Camera& camera, CameraView& view);
 
 private:
+    /// The camera's draw items in drawing order, worked out afresh.
+    void GatherItems(const Camera& camera, const CameraView& view, std::vector<DrawItem>& items);
+
     const ScreenInfo& screenState;
     LayerTable layerTable;
     ComponentRegistry<Camera> cameraList;

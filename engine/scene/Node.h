@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawInputs.h"
 
 #include <cstdint>
 #include <memory>
@@ -94,7 +95,7 @@ public:
 
     // --- Identity ---
     std::string tag = "Untagged";
-    int layer = 0;
+    DrawInput<int> layer = 0;
     bool CompareTag(std::string_view other) const { return tag == other; }
 
     // --- Components ---
