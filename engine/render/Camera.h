@@ -82,6 +82,7 @@ private:
     // camera's own place and culling. While they hold, the list is handed out again as it is.
     struct KeptList {
         std::shared_ptr<std::vector<DrawItem>> items;
+        std::shared_ptr<std::vector<DrawItem>> spare;  // the list before, reused once the back-end lets go
         uint64_t changes = 0;
         Vec3 position{0.0f};
         Vec3 forward{0.0f};

@@ -104,7 +104,9 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
         kept.orthographic == camera.orthographic && kept.cullingMask == camera.cullingMask) {
         view.items = DrawItems(kept.items);
     } else {
-        // A list still held by the back-end's copy of a view is left to it.
+        // A list still held by the back-end's copy of a view is left to it; of the two kept, one
+        // is usually free again.
+        if (kept.items && kept.items.use_count() > 1) std::swap(kept.items, kept.spare);
         if (!kept.items || kept.items.use_count() > 1) kept.items = std::make_shared<std::vector<DrawItem>>();
         GatherItems(camera, view, *kept.items);
         kept.changes = changes;
