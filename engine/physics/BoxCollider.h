@@ -49,9 +49,9 @@ private:
     // The box in the world as the ray casts last worked it out (PhysicsWorld keeps it).
     bool queuedForRefresh = false;
     std::size_t queueSlot = 0;  // place among the moved boxes while queued
-    bool solid = false;       // not flattened to nothing
-    glm::mat3 toLocal{1.0f};  // the inverse of the world matrix's linear part
-    Vec3 worldOrigin{0.0f};   // the world matrix's translation
+    bool solid = false;         // not flattened to nothing
+    glm::mat3 toLocal{1.0f};    // the inverse of the world matrix's linear part
+    Vec3 worldOrigin{0.0f};     // the world matrix's translation
 };
 
 }  // namespace engine

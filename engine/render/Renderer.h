@@ -78,7 +78,8 @@ public:
 
     const Mesh* drawnMesh() const override { return mesh.get(); }
 
-    /// Shared with every renderer showing the same geometry.
+    /// Shared with every renderer showing the same geometry. Assign it (mesh = ..., mesh = nullptr):
+    /// an assignment counts as a change of the draw lists, reset() and swap() do not.
     class MeshSlot : public std::shared_ptr<Mesh> {
     public:
         MeshSlot() = default;
