@@ -100,8 +100,9 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
     Camera::KeptList& kept = camera.kept;
     const uint64_t changes = DrawInputChanges();
     view.items = DrawItems();  // the view's hold on the last list goes first
-    if (kept.items && kept.changes == changes && kept.position == view.position && kept.forward == view.forward &&
-        kept.orthographic == camera.orthographic && kept.cullingMask == camera.cullingMask) {
+    if (kept.items && !DrawInputsChangedSince(kept.changes, camera.cullingMask) && kept.position == view.position &&
+        kept.forward == view.forward && kept.orthographic == camera.orthographic &&
+        kept.cullingMask == camera.cullingMask) {
         view.items = DrawItems(kept.items);
     } else {
         // A list still held by the back-end's copy of a view is left to it; of the two kept, one

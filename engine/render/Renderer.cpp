@@ -22,9 +22,9 @@ Renderer::~Renderer() {
     CountDrawInputChange();
 }
 
-void Renderer::OnEnable() { CountDrawInputChange(); }
-void Renderer::OnDisable() { CountDrawInputChange(); }
-void Renderer::OnPlacementChanged() { CountDrawInputChange(); }
+void Renderer::OnEnable() { CountDrawInputChange(node().layer); }
+void Renderer::OnDisable() { CountDrawInputChange(node().layer); }
+void Renderer::OnPlacementChanged() { CountDrawInputChange(node().layer); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> assets) {
     std::vector<bool> owned(assets.size(), false);
