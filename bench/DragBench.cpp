@@ -1,32 +1,21 @@
-// One frame while a part is dragged over a 1,000-part building: the thumbnail follows the finger,
-// its hover ray is cast against every spot, and the tray, tabs and turning controls run their
-// frame as in play.
+// One frame while a part is dragged over a building of 100, 1,000 and 10,000 parts: the
+// thumbnail follows the finger, its hover ray is cast against every spot, and the tray, tabs and
+// turning controls run their frame as in play. Beside it, the plain all-hits ray of the same
+// building (bench/Floor.h), the frame's one piece of work that must look at every box.
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/Prefs.h"
-#include "game/building/BuildingModel.h"
+#include "bench/Floor.h"
+#include "bench/SyntheticBuilding.h"
 #include "game/building/MoveObject.h"
-#include "game/core/MyEvent.h"
-#include "game/levels/LevelKeys.h"
 #include "game/scenes/HeadlessPlay.h"
-#include "game/scenes/LevelScene.h"
-#include "game/scenes/MainScene.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace {
 
 constexpr int Sections = 4;
-constexpr int PartsPerSection = 250;
-constexpr double FrameSeconds = 1.0 / 60.0;
 
-game::BuildingModel GeneratedBuilding() {
+game::BuildingModel GeneratedBuilding(int parts) {
+    const int partsPerSection = parts / Sections;
     game::BuildingModel model;
     model.name = "generated";
     model.seed = "generated";
@@ -34,7 +23,7 @@ game::BuildingModel GeneratedBuilding() {
     for (int s = 0; s < Sections; ++s) {
         game::SectionSpec section;
         section.name = "Section" + std::to_string(s + 1);
-        for (int i = 0; i < PartsPerSection; ++i, ++id) {
+        for (int i = 0; i < partsPerSection; ++i, ++id) {
             game::PartSpec part;
             part.node.name = "Part" + std::to_string(id);
             part.node.position = {static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 0.4f,
@@ -54,44 +43,44 @@ game::BuildingModel GeneratedBuilding() {
 }
 
 void DragFrame(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-drag-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    {
-        engine::Engine engine({.dataDir = data, .clock = std::make_unique<engine::FixedClock>(0)});
-        engine::Screen::SetSize(1080, 1920);
-        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        game::MainScene::Register();
-        game::RegisterLevelScene("Generated", GeneratedBuilding());
-        game::MyEvent::ClearAll();
-        engine::SceneManager::LoadScene("Generated");
-        engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
-        for (int i = 0; i < 3; ++i) engine.RunFrame(FrameSeconds);
+    const int parts = static_cast<int>(state.range(0));
+    const bench_floor::Building plain = bench_floor::Build(parts);
+    const std::vector<bench_floor::Ray> rays = bench_floor::Rays(parts);
+    std::vector<bench_floor::Hit> plainHits;
+    const double floorRaySeconds = bench_floor::BestSeconds([&] {
+                                       for (const bench_floor::Ray& ray : rays)
+                                           bench_floor::RaycastAll(plain, ray, plainHits);
+                                   }) /
+                                   bench_floor::RayCount;
 
-        // Lift part 1 out of the tray and keep it over the building.
-        const engine::Vec2 from = game::ThumbnailPoint(1).value_or(engine::Vec2(120, 160));
-        engine.input().PressTouch(0, from);
-        engine.RunFrame(FrameSeconds);
-        engine::Vec2 finger = from + engine::Vec2(0, 300);
+    bench_support::PlayedLevel level(GeneratedBuilding(parts), "velmora-drag-bench");
+    engine::Engine& engine = level.engine();
+    // Lift part 1 out of the tray and keep it over the building.
+    const engine::Vec2 from = game::ThumbnailPoint(1).value_or(engine::Vec2(120, 160));
+    engine.input().PressTouch(0, from);
+    level.Frame();
+    engine::Vec2 finger = from + engine::Vec2(0, 300);
+    engine.input().MoveTouch(0, finger);
+    level.Frame();
+    float step = 2.0f;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        finger.x += step;
+        if (finger.x > 900 || finger.x < 180) step = -step;
+        finger.y = 1000;
         engine.input().MoveTouch(0, finger);
-        engine.RunFrame(FrameSeconds);
-        float step = 2.0f;
-        for (auto _ : state) {
-            finger.x += step;
-            if (finger.x > 900 || finger.x < 180) step = -step;
-            finger.y = 1000;
-            engine.input().MoveTouch(0, finger);
-            engine.RunFrame(FrameSeconds);
-        }
-        state.counters["dragging"] = game::MoveObject::alreadyItem ? 1 : 0;
-        engine.input().ReleaseTouch(0, finger);
-        engine.RunFrame(FrameSeconds);
-        game::MoveObject::ResetShared();
+        level.Frame();
     }
-    std::filesystem::remove_all(data);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double seconds =
+        took.count() / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["dragging"] = game::MoveObject::alreadyItem ? 1 : 0;
+    state.counters["floor_ray_us"] = floorRaySeconds * 1e6;
+    state.counters["ratio_to_floor_ray"] = seconds / floorRaySeconds;
+    engine.input().ReleaseTouch(0, finger);
+    level.Frame();
 }
-BENCHMARK(DragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,60 +1,72 @@
-// RaycastAll against a building's worth of box volumes: parts nested in turned sections, some
-// rotated and stretched, the ray cast the way the drag's hover test casts it (from the dragged
-// copy along the camera's forward axis, 100 units).
+// The drag's hit test: all hits of one ray through a building of 100, 1,000 and 10,000 box
+// volumes, over the 1,000 rays of the reference workload (bench/Floor.h), beside the plain
+// version of the same work. Each iteration casts every ray once; the figure is per ray. A run
+// whose hit total differs from the reference's fails: it would measure other work.
 
-#include "engine/core/Rotation.h"
+#include "bench/Floor.h"
 #include "engine/loop/Engine.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Node.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 namespace {
 
-constexpr int Sections = 10;
-
-void BuildBuilding(int boxes) {
-    std::mt19937 random(1234);
-    std::uniform_real_distribution<float> spread(-5.0f, 5.0f);
-    std::uniform_int_distribution<int> quarter(0, 3);
-    std::uniform_real_distribution<float> stretch(0.5f, 2.0f);
-    engine::Node& building = engine::Node::Create("Building");
-    for (int s = 0; s < Sections; ++s) {
-        engine::Node& section = building.CreateChild("Section");
-        section.localRotation = engine::EulerRotation(0, 90.0f * static_cast<float>(s % 4), 0);
-        section.localPosition = {0, static_cast<float>(s), 0};
-        for (int i = 0; i < boxes / Sections; ++i) {
-            engine::Node& part = section.CreateChild("Part");
-            part.localPosition = {spread(random), spread(random), spread(random)};
-            part.localRotation = engine::EulerRotation(0, 90.0f * static_cast<float>(quarter(random)), 0);
-            part.localScale = {stretch(random), stretch(random), stretch(random)};
-            part.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+void FloorRaycastAll(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    const bench_floor::Building building = bench_floor::Build(parts);
+    const std::vector<bench_floor::Ray> rays = bench_floor::Rays(parts);
+    std::vector<bench_floor::Hit> hits;
+    long total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const bench_floor::Ray& ray : rays) {
+            bench_floor::RaycastAll(building, ray, hits);
+            total += static_cast<long>(hits.size());
         }
+        benchmark::DoNotOptimize(hits.data());
     }
+    if (total != bench_floor::ExpectedHits(parts)) state.SkipWithError("hit total differs from the reference");
+    state.counters["hits"] = static_cast<double>(total);
+    state.counters["us_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bench_floor::RayCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
+BENCHMARK(FloorRaycastAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void RaycastAll(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
     engine::Engine engine;
-    BuildBuilding(static_cast<int>(state.range(0)));
-    // Down through the middle of the building from where the level camera looks.
-    const engine::Vec3 forward = engine::EulerRotation(30, -45, 0) * engine::Vec3(0, 0, 1);
-    const engine::Vec3 origin = engine::Vec3(0.3f, 4.5f, 0.2f) - forward * 50.0f;
-    std::size_t hits = 0;
+    bench_floor::BuildInEngine(parts);
+    const std::vector<bench_floor::Ray> rays = bench_floor::Rays(parts);
+
+    const bench_floor::Building plain = bench_floor::Build(parts);
+    std::vector<bench_floor::Hit> plainHits;
+    const double floorSeconds = bench_floor::BestSeconds([&] {
+        for (const bench_floor::Ray& ray : rays) bench_floor::RaycastAll(plain, ray, plainHits);
+    });
+
+    std::vector<engine::RaycastHit> hits;
+    long total = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto found = engine::Physics::RaycastAll(origin, forward, 100.0f);
-        hits = found.size();
-        benchmark::DoNotOptimize(found.data());
+        total = 0;
+        for (const bench_floor::Ray& ray : rays) {
+            hits = engine::Physics::RaycastAll(ray.origin, ray.direction, bench_floor::RayLength);
+            total += static_cast<long>(hits.size());
+        }
+        benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["hits"] = static_cast<double>(hits);
-    state.counters["boxes/s"] =
-        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (total != bench_floor::ExpectedHits(parts)) state.SkipWithError("hit total differs from the reference");
+    const double seconds =
+        took.count() / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["hits"] = static_cast<double>(total);
+    state.counters["us_per_ray"] = seconds / bench_floor::RayCount * 1e6;
+    state.counters["floor_us_per_ray"] = floorSeconds / bench_floor::RayCount * 1e6;
+    state.counters["ratio"] = seconds / floorSeconds;
 }
+BENCHMARK(RaycastAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK(RaycastAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

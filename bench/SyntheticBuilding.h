@@ -2,9 +2,22 @@
 // Synthetic buildings for the benchmarks: `parts` box parts spread over a few sections, in rows,
 // with drawn facings, a prerequisite chain in every row and a placeholder for every tenth part.
 
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
 #include "game/building/BuildingModel.h"
+#include "game/building/MoveObject.h"
+#include "game/core/MyEvent.h"
+#include "game/levels/LevelKeys.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MainScene.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace bench_support {
@@ -54,5 +67,44 @@ inline game::BuildingModel SyntheticBuilding(int parts, int sections = 4) {
     }
     return model;
 }
+
+/// A level in play, headless, as the player sees it after it started: the level scene built from
+/// the model (parts, spots, colliders, renderers) with "Main Scene" (the tray) on top, in an
+/// engine of its own with a fresh data folder and a phone-sized screen.
+class PlayedLevel {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    explicit PlayedLevel(const game::BuildingModel& model, const std::string& folder = "velmora-level-bench")
+        : data(std::filesystem::temp_directory_path() / folder) {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engineHere = std::make_unique<engine::Engine>(
+            engine::EngineOptions{.dataDir = data, .clock = std::make_unique<engine::FixedClock>(0)});
+        engine::Screen::SetSize(1080, 1920);
+        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+        game::MainScene::Register();
+        game::RegisterLevelScene("Generated", model);
+        game::MyEvent::ClearAll();
+        engine::SceneManager::LoadScene("Generated");
+        engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+    ~PlayedLevel() {
+        game::MoveObject::ResetShared();
+        engineHere.reset();
+        std::filesystem::remove_all(data);
+    }
+    PlayedLevel(const PlayedLevel&) = delete;
+    PlayedLevel& operator=(const PlayedLevel&) = delete;
+
+    engine::Engine& engine() { return *engineHere; }
+    void Frame() { engineHere->RunFrame(FrameSeconds); }
+
+private:
+    std::filesystem::path data;
+    std::unique_ptr<engine::Engine> engineHere;
+};
 
 }  // namespace bench_support

@@ -10,9 +10,18 @@
 
 namespace engine {
 
-BoxCollider::BoxCollider() : world(&Engine::Current().physics()) { world->colliders().Add(*this); }
+BoxCollider::BoxCollider() : world(&Engine::Current().physics()) {
+    watchesPlacement = true;
+    world->colliders().Add(*this);
+    world->BoxChanged(*this);
+}
 
-BoxCollider::~BoxCollider() { world->colliders().Remove(*this); }
+BoxCollider::~BoxCollider() {
+    world->colliders().Remove(*this);
+    world->BoxGone(*this);
+}
+
+void BoxCollider::OnPlacementChanged() { world->BoxChanged(*this); }
 
 void BoxCollider::FitOnce() const {
     if (fitted) return;
@@ -36,11 +45,13 @@ Vec3 BoxCollider::size() const {
 void BoxCollider::SetCenter(const Vec3& localCenter) {
     FitOnce();
     boxCenter = localCenter;
+    world->BoxChanged(*this);
 }
 
 void BoxCollider::SetSize(const Vec3& localSize) {
     FitOnce();
     boxSize = glm::abs(localSize);
+    world->BoxChanged(*this);
 }
 
 void BoxCollider::OnCreate() { FitOnce(); }

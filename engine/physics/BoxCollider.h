@@ -9,6 +9,8 @@
 #include "engine/render/ComponentRegistry.h"
 #include "engine/scene/Component.h"
 
+#include <glm/mat3x3.hpp>
+
 namespace engine {
 
 class PhysicsWorld;
@@ -27,8 +29,12 @@ public:
     void OnCreate() override;
     Component* CloneInto(Node& target) const override;
 
+protected:
+    void OnPlacementChanged() override;
+
 private:
     friend class ComponentRegistry<BoxCollider>;
+    friend class PhysicsWorld;
 
     /// The mesh's bounds are taken the first time the box is looked at (the node is not known
     /// while the component is being constructed).
@@ -39,6 +45,13 @@ private:
     mutable bool fitted = false;
     mutable Vec3 boxCenter{0.0f};
     mutable Vec3 boxSize{1.0f};
+
+    // The box in the world as the ray casts last worked it out (PhysicsWorld keeps it).
+    bool queuedForRefresh = false;
+    std::size_t queueSlot = 0;  // place among the moved boxes while queued
+    bool solid = false;         // not flattened to nothing
+    glm::mat3 toLocal{1.0f};    // the inverse of the world matrix's linear part
+    Vec3 worldOrigin{0.0f};     // the world matrix's translation
 };
 
 }  // namespace engine

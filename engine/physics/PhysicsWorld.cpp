@@ -54,91 +54,105 @@ std::optional<Entry> EnterBox(const Vec3& origin, const Vec3& direction, const V
     return Entry{enter, axis, facing};
 }
 
-// A world placement as linear part and translation, composed by hand: ray casts visit every box,
-// and the general 4x4 products are most of their cost.
-struct Affine {
-    glm::mat3 linear;
-    Vec3 translation;
-};
-
 inline Vec3 Times(const glm::mat3& m, const Vec3& v) { return m[0] * v.x + m[1] * v.y + m[2] * v.z; }
 
-inline Affine LocalPlacement(const Node& node) {
-    const Quat& q = node.localRotation;
-    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    const Vec3& s = node.localScale;
-    glm::mat3 m;
-    m[0] = Vec3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * s.x;
-    m[1] = Vec3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * s.y;
-    m[2] = Vec3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * s.z;
-    return {m, node.localPosition};
-}
-
-inline Affine Compose(const Affine& parent, const Affine& local) {
-    glm::mat3 m;
-    m[0] = Times(parent.linear, local.linear[0]);
-    m[1] = Times(parent.linear, local.linear[1]);
-    m[2] = Times(parent.linear, local.linear[2]);
-    return {m, Times(parent.linear, local.translation) + parent.translation};
+/// Whether the ray's segment [0, maxDistance] meets the bounds; `inverse` holds 1 / direction.
+inline bool MeetsBounds(const Vec3& origin, const Vec3& direction, const Vec3& inverse, float maxDistance,
+                        const Vec3& low, const Vec3& high) {
+    float enter = 0.0f;
+    float leave = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        if (direction[i] == 0.0f) {
+            if (origin[i] < low[i] || origin[i] > high[i]) return false;
+            continue;
+        }
+        float nearT = (low[i] - origin[i]) * inverse[i];
+        float farT = (high[i] - origin[i]) * inverse[i];
+        if (nearT > farT) std::swap(nearT, farT);
+        enter = std::max(enter, nearT);
+        leave = std::min(leave, farT);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+void PhysicsWorld::BoxChanged(BoxCollider& box) {
+    if (box.queuedForRefresh) return;
+    box.queuedForRefresh = true;
+    box.queueSlot = moved.size();
+    moved.push_back(&box);
+}
+
+void PhysicsWorld::BoxGone(BoxCollider& box) {
+    if (!box.queuedForRefresh) return;
+    // The last queued box takes its place: the refresh order does not matter.
+    moved[box.queueSlot] = moved.back();
+    moved[box.queueSlot]->queueSlot = box.queueSlot;
+    moved.pop_back();
+}
+
+void PhysicsWorld::RefreshBox(BoxCollider& box) {
+    box.queuedForRefresh = false;
+    const Mat4& world = box.node().worldMatrix();
+    const glm::mat3 linear(world);
+    box.worldOrigin = Vec3(world[3]);
+    const float determinant = glm::determinant(linear);
+    box.solid = std::abs(determinant) > 0.0f && std::isfinite(determinant);
+    box.toLocal = box.solid ? glm::inverse(linear) : glm::mat3(0.0f);
+
+    // The world bounds: the centre carried over, the half size spread over the world axes, and a
+    // little room so rounding never keeps out a ray the exact test would let in.
+    const Vec3 half = box.size() * 0.5f;
+    const Vec3 centre = Times(linear, box.center()) + box.worldOrigin;
+    const Vec3 spread = glm::abs(linear[0]) * half.x + glm::abs(linear[1]) * half.y + glm::abs(linear[2]) * half.z;
+    const Vec3 room = (spread + glm::abs(centre)) * 1e-5f + 1e-6f;
+    bounds[box.registrySlot] = Bounds{centre - spread - room, centre + spread + room};
+}
+
+void PhysicsWorld::Refresh() {
+    // Boxes freed since the last query leave gaps that all() closes, keeping the order; the
+    // bounds beside the registry close theirs the same way.
+    const std::vector<BoxCollider*>& slots = colliderList.slotsWithGaps();
+    if (colliderList.size() != slots.size()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < slots.size() && i < bounds.size(); ++i)
+            if (slots[i] != nullptr) bounds[kept++] = bounds[i];
+        bounds.resize(kept);
+    }
+    bounds.resize(colliderList.all().size());  // new boxes are among the moved ones
+    for (BoxCollider* box : moved) RefreshBox(*box);
+    moved.clear();
+}
 
 void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                               std::vector<RaycastHit>& hits) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !std::isfinite(length) || !(maxDistance >= 0.0f)) return;
     const Vec3 unit = direction / length;
+    const Vec3 inverse(1.0f / unit.x, 1.0f / unit.y, 1.0f / unit.z);
 
-    // Boxes on the same parent usually come one after another (a section's parts), so the
-    // parent's world matrix is worked out once for the run.
-    const Node* cachedParent = nullptr;
-    Affine parentWorld{glm::mat3(1.0f), Vec3(0.0f)};
-
-    for (BoxCollider* box : colliderList.all()) {
-        if (!box->isActiveAndEnabled()) continue;
+    Refresh();
+    const std::vector<BoxCollider*>& boxes = colliderList.all();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!MeetsBounds(origin, unit, inverse, maxDistance, bounds[i].low, bounds[i].high)) continue;
+        BoxCollider* box = boxes[i];
+        if (!box->isActiveAndEnabled() || !box->solid) continue;
         Node& node = box->node();
         if (!InLayerMask(mask, node.layer)) continue;
 
-        const Node* parent = node.parent();
-        if (parent != nullptr && parent != cachedParent) {
-            cachedParent = parent;
-            const Mat4 m = parent->worldMatrix();
-            parentWorld = {glm::mat3(m), Vec3(m[3])};
-        }
-        const Affine world = parent != nullptr ? Compose(parentWorld, LocalPlacement(node)) : LocalPlacement(node);
-        const glm::mat3& linear = world.linear;
         const Vec3 half = box->size() * 0.5f;
         const Vec3 centre = box->center();
-
-        // Cheap rejection first, against a sphere around the box in the world. Its squared radius
-        // bounds |linear * h| for every corner offset h (Cauchy-Schwarz), so no square root is needed.
-        const Vec3 worldCentre = Times(linear, centre) + world.translation;
-        const float radiusSquared =
-            (glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) + glm::dot(linear[2], linear[2])) *
-            glm::dot(half, half);
-        const Vec3 toCentre = worldCentre - origin;
-        const float along = glm::dot(toCentre, unit);
-        if (along < 0.0f && along * along > radiusSquared) continue;  // wholly behind the origin
-        const float beyond = along - maxDistance;
-        if (beyond > 0.0f && beyond * beyond > radiusSquared) continue;  // wholly past the end
-        if (glm::dot(toCentre, toCentre) - along * along > radiusSquared) continue;
-
-        const float determinant = glm::determinant(linear);
-        if (!(std::abs(determinant) > 0.0f) || !std::isfinite(determinant)) continue;  // flattened to nothing
-        const glm::mat3 toLocal = glm::inverse(linear);
-        const Vec3 localOrigin = Times(toLocal, origin - world.translation);
-        const Vec3 localDirection = Times(toLocal, unit);
-
+        const Vec3 localOrigin = Times(box->toLocal, origin - box->worldOrigin);
+        const Vec3 localDirection = Times(box->toLocal, unit);
         const std::optional<Entry> entry = EnterBox(localOrigin, localDirection, centre - half, centre + half);
         if (!entry || entry->distance > maxDistance) continue;
 
         Vec3 localNormal(0.0f);
         localNormal[entry->axis] = entry->facing;
         // Normals go through the inverse transpose so they stay perpendicular under non-uniform scale.
-        const Vec3 normal = glm::normalize(glm::transpose(toLocal) * localNormal);
+        const Vec3 normal = glm::normalize(glm::transpose(box->toLocal) * localNormal);
         hits.push_back(RaycastHit{box, &node, origin + unit * entry->distance, entry->distance, normal});
     }
 }

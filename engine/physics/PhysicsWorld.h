@@ -1,7 +1,9 @@
 #pragma once
-// PhysicsWorld: the box hit volumes of one engine and the ray casts against them. Queries read
-// the current transforms and switches, so a box moved, hidden or switched off is seen by the
-// very next query. Owned by the Engine; game code uses the Physics facade.
+// PhysicsWorld: the box hit volumes of one engine and the ray casts against them. Queries see the
+// current transforms and switches, so a box moved, hidden or switched off is seen by the very
+// next query: each box's world box is kept between queries and worked out again only after its
+// node (or an ancestor) moved or the box changed. Owned by the Engine; game code uses the Physics
+// facade.
 
 #include "engine/core/Math.h"
 #include "engine/render/ComponentRegistry.h"
@@ -34,8 +36,24 @@ public:
     void RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                     std::vector<RaycastHit>& hits);
 
+    /// The box's world box is out of date (it moved, changed or is new).
+    void BoxChanged(BoxCollider& box);
+    /// The box is being freed.
+    void BoxGone(BoxCollider& box);
+
 private:
+    struct Bounds {
+        Vec3 low;
+        Vec3 high;
+    };
+
+    /// Brings every world box up to date: the moved ones, and the list beside the registry.
+    void Refresh();
+    void RefreshBox(BoxCollider& box);
+
     ComponentRegistry<BoxCollider> colliderList;
+    std::vector<Bounds> bounds;  // world bounds of each registered box, by registry slot
+    std::vector<BoxCollider*> moved;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -67,12 +68,28 @@ public:
 
 private:
     friend class ComponentRegistry<Camera>;
+    friend class RenderWorld;
 
     /// Camera-space x and y extent per unit of depth (perspective) or in total (orthographic).
     Vec2 HalfExtents(float distance) const;
 
     RenderWorld* world;
     std::size_t registrySlot = 0;
+    /// The drawing order of the camera's last draw list (indices into the items as gathered, in
+    /// renderer creation order); kept while it still sorts the items.
+    mutable std::vector<uint32_t> drawOrder;
+    // The last draw list, and what it was made from: the count of draw-input changes and the
+    // camera's own place and culling. While they hold, the list is handed out again as it is.
+    struct KeptList {
+        std::shared_ptr<std::vector<DrawItem>> items;
+        std::shared_ptr<std::vector<DrawItem>> spare;  // the list before, reused once the back-end lets go
+        uint64_t changes = 0;
+        Vec3 position{0.0f};
+        Vec3 forward{0.0f};
+        bool orthographic = false;
+        LayerMask cullingMask = 0;
+    };
+    mutable KeptList kept;
 };
 
 }  // namespace engine

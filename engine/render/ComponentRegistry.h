@@ -26,6 +26,9 @@ public:
         return items;
     }
     std::size_t size() const { return items.size() - holes; }
+    /// The slots as they are, freed ones empty, before all() closes the gaps (keeping the order);
+    /// for lists kept beside the registry that close theirs the same way.
+    const std::vector<T*>& slotsWithGaps() const { return items; }
 
 private:
     void Compact() {

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/scene/DrawInputs.h"
+
 #include "engine/core/Exceptions.h"
 #include "engine/render/Texture.h"
 
@@ -49,6 +51,7 @@ std::shared_ptr<Material> Material::Instantiate() const {
 
 void Material::SetRenderQueue(int value) {
     queue = value == RenderQueue::FromShader ? value : std::clamp(value, 0, RenderQueue::Highest);
+    CountDrawInputChange();
 }
 
 Color Material::GetColor(std::string_view propertyName) const {

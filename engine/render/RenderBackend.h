@@ -10,6 +10,7 @@
 #include "engine/render/Layers.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,23 @@ struct LightItem {
     LayerMask cullingMask = AllLayers;  // lights only items whose layer is in it
 };
 
+/// A camera's draw items, in drawing order. Read-only and shared: a kept list goes to the back-end
+/// (and into its copies of the view) without being copied.
+class DrawItems {
+public:
+    DrawItems() = default;
+    explicit DrawItems(std::shared_ptr<const std::vector<DrawItem>> shared) : list(std::move(shared)) {}
+
+    std::size_t size() const { return list ? list->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const DrawItem& operator[](std::size_t index) const { return (*list)[index]; }
+    const DrawItem* begin() const { return list ? list->data() : nullptr; }
+    const DrawItem* end() const { return list ? list->data() + list->size() : nullptr; }
+
+private:
+    std::shared_ptr<const std::vector<DrawItem>> list;
+};
+
 /// Everything one camera draws.
 struct CameraView {
     const Camera* camera = nullptr;
@@ -72,7 +90,7 @@ struct CameraView {
     Color background{0, 0, 0, 1};
     /// In drawing order: opaque queues first (queue, sorting order, near to far), then the
     /// transparent ones (sorting order, queue, far to near).
-    std::vector<DrawItem> items;
+    DrawItems items;
     std::vector<LightItem> lights;
 };
 

@@ -30,21 +30,8 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 }  // namespace
 
-void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
-    const Node& eye = camera.node();
-    view.camera = &camera;
-    view.target = camera.targetTexture.get();
-    view.pixelWidth = camera.pixelWidth();
-    view.pixelHeight = camera.pixelHeight();
-    view.view = camera.viewMatrix();
-    view.projection = camera.projectionMatrix();
-    view.position = eye.position();
-    view.forward = eye.forward();
-    view.orthographic = camera.orthographic;
-    view.clear = camera.clearFlags;
-    view.background = camera.backgroundColor;
-
-    view.items.clear();
+void RenderWorld::GatherItems(const Camera& camera, const CameraView& view, std::vector<DrawItem>& items) {
+    gathered.clear();
     for (Renderer* renderer : rendererList.all()) {
         if (!renderer->isActiveAndEnabled()) continue;
         const Node& node = renderer->node();
@@ -74,10 +61,62 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
             item.distance = distance;
             item.shadowCasting = renderer->shadowCasting;
             item.receiveShadows = renderer->receiveShadows;
-            view.items.push_back(item);
+            gathered.push_back(item);
         }
     }
-    std::stable_sort(view.items.begin(), view.items.end(), DrawsBefore);
+
+    // Stable sort by DrawsBefore, kept from the last frame while it still holds: in a frame where
+    // nothing moved the kept order is checked, not sorted again.
+    std::vector<uint32_t>& order = camera.drawOrder;
+    const auto before = [this](uint32_t a, uint32_t b) {
+        if (DrawsBefore(gathered[a], gathered[b])) return true;
+        return !DrawsBefore(gathered[b], gathered[a]) && a < b;
+    };
+    bool kept = order.size() == gathered.size();
+    for (std::size_t k = 1; kept && k < order.size(); ++k) kept = before(order[k - 1], order[k]);
+    if (!kept) {
+        order.resize(gathered.size());
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
+        std::sort(order.begin(), order.end(), before);
+    }
+    items.resize(gathered.size());
+    for (std::size_t k = 0; k < order.size(); ++k) items[k] = gathered[order[k]];
+}
+
+void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
+    const Node& eye = camera.node();
+    view.camera = &camera;
+    view.target = camera.targetTexture.get();
+    view.pixelWidth = camera.pixelWidth();
+    view.pixelHeight = camera.pixelHeight();
+    view.view = camera.viewMatrix();
+    view.projection = camera.projectionMatrix();
+    view.position = eye.position();
+    view.forward = eye.forward();
+    view.orthographic = camera.orthographic;
+    view.clear = camera.clearFlags;
+    view.background = camera.backgroundColor;
+
+    Camera::KeptList& kept = camera.kept;
+    const uint64_t changes = DrawInputChanges();
+    view.items = DrawItems();  // the view's hold on the last list goes first
+    if (kept.items && !DrawInputsChangedSince(kept.changes, camera.cullingMask) && kept.position == view.position &&
+        kept.forward == view.forward && kept.orthographic == camera.orthographic &&
+        kept.cullingMask == camera.cullingMask) {
+        view.items = DrawItems(kept.items);
+    } else {
+        // A list still held by the back-end's copy of a view is left to it; of the two kept, one
+        // is usually free again.
+        if (kept.items && kept.items.use_count() > 1) std::swap(kept.items, kept.spare);
+        if (!kept.items || kept.items.use_count() > 1) kept.items = std::make_shared<std::vector<DrawItem>>();
+        GatherItems(camera, view, *kept.items);
+        kept.changes = changes;
+        kept.position = view.position;
+        kept.forward = view.forward;
+        kept.orthographic = camera.orthographic;
+        kept.cullingMask = camera.cullingMask;
+        view.items = DrawItems(kept.items);
+    }
 
     view.lights.clear();
     for (Light* light : lightList.all()) {

@@ -41,6 +41,9 @@ public:
     void BuildView(const Camera& camera, CameraView& view);
 
 private:
+    /// The camera's draw items in drawing order, worked out afresh.
+    void GatherItems(const Camera& camera, const CameraView& view, std::vector<DrawItem>& items);
+
     const ScreenInfo& screenState;
     LayerTable layerTable;
     ComponentRegistry<Camera> cameraList;
@@ -49,6 +52,7 @@ private:
     RenderBackend* backend = nullptr;
     std::vector<Camera*> frameCameras;  // reused from frame to frame
     std::vector<CameraView> frameViews;
+    std::vector<DrawItem> gathered;  // a camera's items in renderer creation order, reused
 };
 
 }  // namespace engine

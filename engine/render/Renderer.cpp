@@ -11,9 +11,20 @@
 
 namespace engine {
 
-Renderer::Renderer() : world(&Engine::Current().render()) { world->renderers().Add(*this); }
+Renderer::Renderer() : world(&Engine::Current().render()) {
+    watchesPlacement = true;
+    world->renderers().Add(*this);
+    CountDrawInputChange();
+}
 
-Renderer::~Renderer() { world->renderers().Remove(*this); }
+Renderer::~Renderer() {
+    world->renderers().Remove(*this);
+    CountDrawInputChange();
+}
+
+void Renderer::OnEnable() { CountDrawInputChange(node().layer); }
+void Renderer::OnDisable() { CountDrawInputChange(node().layer); }
+void Renderer::OnPlacementChanged() { CountDrawInputChange(node().layer); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> assets) {
     std::vector<bool> owned(assets.size(), false);
@@ -23,6 +34,7 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> assets)
             if (ownCopy[j] && assets[i] && assets[i] == slots[j]) owned[i] = true;
     slots = std::move(assets);
     ownCopy = std::move(owned);
+    CountDrawInputChange();
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
@@ -30,6 +42,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
         if (ownCopy[i] || !slots[i]) continue;
         slots[i] = slots[i]->Instantiate();
         ownCopy[i] = true;
+        CountDrawInputChange();
     }
     return slots;
 }
@@ -40,8 +53,10 @@ Material* Renderer::material() {
 }
 
 void Renderer::SetSortingOrder(int value) {
-    order = static_cast<int16_t>(
+    const auto clamped = static_cast<int16_t>(
         std::clamp(value, int{std::numeric_limits<int16_t>::min()}, int{std::numeric_limits<int16_t>::max()}));
+    if (clamped != order) CountDrawInputChange();
+    order = clamped;
 }
 
 Bounds Renderer::bounds() const {

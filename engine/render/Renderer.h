@@ -9,6 +9,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawInputs.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,8 @@ public:
     void CopyRendererTo(Renderer& copy) const;
 
     // --- Drawing ---
-    ShadowCasting shadowCasting = ShadowCasting::On;
-    bool receiveShadows = true;
+    DrawInput<ShadowCasting> shadowCasting = ShadowCasting::On;
+    DrawInput<bool> receiveShadows = true;
     /// Among transparent renderers a higher order draws later (on top). Signed 16-bit.
     int sortingOrder() const { return order; }
     /// Clamped to -32768..32767.
@@ -57,6 +58,9 @@ public:
 
 protected:
     Renderer();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPlacementChanged() override;
 
 private:
     friend class ComponentRegistry<Renderer>;
@@ -74,7 +78,21 @@ public:
 
     const Mesh* drawnMesh() const override { return mesh.get(); }
 
-    std::shared_ptr<Mesh> mesh;  // shared with every renderer showing the same geometry
+    /// Shared with every renderer showing the same geometry. Assign it (mesh = ..., mesh = nullptr):
+    /// an assignment counts as a change of the draw lists, reset() and swap() do not.
+    class MeshSlot : public std::shared_ptr<Mesh> {
+    public:
+        MeshSlot() = default;
+        MeshSlot(const MeshSlot&) = default;
+        MeshSlot& operator=(const MeshSlot& other) { return *this = static_cast<const std::shared_ptr<Mesh>&>(other); }
+        MeshSlot& operator=(std::shared_ptr<Mesh> next) {
+            if (get() != next.get()) CountDrawInputChange();
+            std::shared_ptr<Mesh>::operator=(std::move(next));
+            return *this;
+        }
+        MeshSlot& operator=(std::nullptr_t) { return *this = std::shared_ptr<Mesh>(); }
+    };
+    MeshSlot mesh;
 };
 
 }  // namespace engine

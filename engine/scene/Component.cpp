@@ -24,7 +24,8 @@ void Component::SetEnabled(bool value) {
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string full = status == 0 && demangled ? demangled.get() : mangled;
     // Log lines name the type as the game knows it, without its namespace.
     const std::size_t colon = full.rfind("::", full.find('<'));

@@ -60,6 +60,13 @@ public:
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();
 
+protected:
+    /// For components that keep something worked out from their node's world placement (a box
+    /// volume's world box, an interface element's layout): set in the constructor to be told,
+    /// through OnPlacementChanged, when the placement of the node or of an ancestor changes.
+    bool watchesPlacement = false;
+    virtual void OnPlacementChanged() {}
+
 private:
     friend class Node;
     friend class SceneSystem;
@@ -73,6 +80,8 @@ private:
     bool running = false;
     bool started = false;
     bool destroyStepDone = false;
+    bool updates = false;      // has its own OnUpdate
+    bool lateUpdates = false;  // has its own OnLateUpdate
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     if (newParent != nullptr && newParent->home != home) SetSceneRecursive(*newParent->home);
     SiblingList().push_back(std::move(self));
 
+    MarkWorldStale();
     if (keepWorld) RestoreWorldPlacement(worldPosition, worldRotation, worldScale);
 
     const bool shouldBeLive = selfActive && (parentNode ? parentNode->live : home->live);
@@ -109,9 +110,12 @@ bool Node::IsActiveChain() const {
 
 // --- Components ---
 
-void Node::Attach(std::unique_ptr<Component> component, int executionOrder) {
+void Node::Attach(std::unique_ptr<Component> component, int executionOrder, bool updates, bool lateUpdates) {
     component->owner = this;
     component->order = executionOrder;
+    component->updates = updates;
+    component->lateUpdates = lateUpdates;
+    if (component->watchesPlacement) ++placementWatchers;
     Component& ref = *component;
     components.push_back(std::move(component));
     Engine::Current().scenes().ComponentAttached(ref);

@@ -7,7 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/DrawInputs.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,7 +17,50 @@
 
 namespace engine {
 
+class Node;
 class Scene;
+
+namespace detail {
+void LocalTransformChanged(Node& node);
+}  // namespace detail
+
+/// One of a node's local transform values (position, rotation or scale). It reads as the plain
+/// value; assigning it another value, whole or with +=, -=, *= or /=, tells the node that its
+/// world placement (and its subtree's) has to be worked out again. Write whole values: a single
+/// coordinate written through .x, or a write through a plain reference to the value, is not seen.
+template <class T>
+class LocalValue : public T {
+public:
+    LocalValue(Node& node, const T& value) : T(value), owner(&node) {}
+    LocalValue(const LocalValue&) = default;
+    LocalValue& operator=(const LocalValue& other) { return *this = static_cast<const T&>(other); }
+    LocalValue& operator=(const T& value) {
+        if (static_cast<const T&>(*this) == value) return *this;  // the same placement: nothing to redo
+        T::operator=(value);
+        detail::LocalTransformChanged(*owner);
+        return *this;
+    }
+    template <class U>
+    LocalValue& operator+=(const U& other) {
+        return *this = T(static_cast<const T&>(*this) + other);
+    }
+    template <class U>
+    LocalValue& operator-=(const U& other) {
+        return *this = T(static_cast<const T&>(*this) - other);
+    }
+    template <class U>
+    LocalValue& operator*=(const U& other) {
+        return *this = T(static_cast<const T&>(*this) * other);
+    }
+    template <class U>
+    LocalValue& operator/=(const U& other) {
+        return *this = T(static_cast<const T&>(*this) / other);
+    }
+    const T& value() const { return *this; }
+
+private:
+    Node* owner;
+};
 
 class Node final : public Object {
 public:
@@ -50,7 +95,7 @@ public:
 
     // --- Identity ---
     std::string tag = "Untagged";
-    int layer = 0;
+    DrawInput<int> layer = 0;
     bool CompareTag(std::string_view other) const { return tag == other; }
 
     // --- Components ---
@@ -59,7 +104,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent: T must derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *component;
-        Attach(std::move(component), T::ExecutionOrder);
+        Attach(std::move(component), T::ExecutionOrder, OwnsUpdate<T>(), OwnsLateUpdate<T>());
         return ref;
     }
     template <class T>
@@ -90,12 +135,16 @@ public:
     void Destroy();
 
     // --- Transform ---
-    Vec3 localPosition{0.0f};
-    Quat localRotation = IdentityRotation();
-    Vec3 localScale{1.0f};
+    // The world placement is worked out when it is read and kept until a local value of the
+    // node or of an ancestor changes, with its inverse beside it.
+    LocalValue<Vec3> localPosition{*this, Vec3(0.0f)};
+    LocalValue<Quat> localRotation{*this, IdentityRotation()};
+    LocalValue<Vec3> localScale{*this, Vec3(1.0f)};
 
     Mat4 localMatrix() const;
-    Mat4 worldMatrix() const;
+    const Mat4& worldMatrix() const;
+    /// The inverse of worldMatrix().
+    const Mat4& worldToLocalMatrix() const;
     Vec3 position() const;
     void SetPosition(const Vec3& world);
     Quat rotation() const;
@@ -122,8 +171,25 @@ private:
     friend class SceneSystem;
     friend class Lifecycle;
     friend class Scene;
+    friend void detail::LocalTransformChanged(Node& node);
 
-    void Attach(std::unique_ptr<Component> component, int executionOrder);
+    /// Whether T has its own version of a per-frame hook: only those components join the frame's
+    /// update lists. A hook T declares out of reach of this check counts as its own.
+    template <class T>
+    static constexpr bool OwnsUpdate() {
+        if constexpr (requires { &T::OnUpdate; })
+            return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool OwnsLateUpdate() {
+        if constexpr (requires { &T::OnLateUpdate; })
+            return !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+        else
+            return true;
+    }
+    void Attach(std::unique_ptr<Component> component, int executionOrder, bool updates, bool lateUpdates);
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !IsActiveChain()) return;
@@ -136,6 +202,10 @@ private:
     void RestoreWorldPlacement(const Vec3& worldPosition, const Quat& worldRotation, const Vec3& worldScale);
     std::vector<std::unique_ptr<Node>>& SiblingList();
     void SetSceneRecursive(Scene& newScene);
+    /// The world placement of the node and its subtree is out of date; components that keep
+    /// something of it are told. A stale node's whole subtree is stale, so the walk stops there.
+    void MarkWorldStale();
+    void RefreshWorld() const;
 
     Scene* home;
     Node* parentNode = nullptr;
@@ -143,6 +213,12 @@ private:
     std::vector<std::unique_ptr<Component>> components;
     bool selfActive = true;
     bool live = false;
+    uint8_t placementWatchers = 0;  // components told when the world placement changes
+    mutable bool worldStale = true;
+    mutable bool inverseStale = true;
+    mutable Quat rotationCache = IdentityRotation();
+    mutable Mat4 worldCache{1.0f};
+    mutable std::unique_ptr<Mat4> inverseCache;  // made for the nodes whose inverse is asked for
 };
 
 }  // namespace engine

@@ -13,15 +13,53 @@ Mat4 Node::localMatrix() const {
                 Vec4(localPosition, 1.0f));
 }
 
-Mat4 Node::worldMatrix() const { return parentNode ? parentNode->worldMatrix() * localMatrix() : localMatrix(); }
+void detail::LocalTransformChanged(Node& node) { node.MarkWorldStale(); }
 
-Vec3 Node::position() const { return parentNode ? parentNode->TransformPoint(localPosition) : localPosition; }
+void Node::MarkWorldStale() {
+    if (worldStale) return;
+    worldStale = true;
+    inverseStale = true;
+    if (placementWatchers > 0)
+        for (const auto& component : components)
+            if (component->watchesPlacement) component->OnPlacementChanged();
+    for (const auto& child : children) child->MarkWorldStale();
+}
+
+void Node::RefreshWorld() const {
+    if (parentNode != nullptr) {
+        worldCache = parentNode->worldMatrix() * localMatrix();
+        rotationCache = parentNode->rotation() * localRotation;
+    } else {
+        worldCache = localMatrix();
+        rotationCache = localRotation;
+    }
+    worldStale = false;
+}
+
+const Mat4& Node::worldMatrix() const {
+    if (worldStale) RefreshWorld();
+    return worldCache;
+}
+
+const Mat4& Node::worldToLocalMatrix() const {
+    if (worldStale || inverseStale || !inverseCache) {
+        if (!inverseCache) inverseCache = std::make_unique<Mat4>();
+        *inverseCache = glm::inverse(worldMatrix());
+        inverseStale = false;
+    }
+    return *inverseCache;
+}
+
+Vec3 Node::position() const { return parentNode ? parentNode->TransformPoint(localPosition) : localPosition.value(); }
 
 void Node::SetPosition(const Vec3& world) {
     localPosition = parentNode ? parentNode->InverseTransformPoint(world) : world;
 }
 
-Quat Node::rotation() const { return parentNode ? parentNode->rotation() * localRotation : localRotation; }
+Quat Node::rotation() const {
+    if (worldStale) RefreshWorld();
+    return rotationCache;
+}
 
 void Node::SetRotation(const Quat& world) {
     localRotation = parentNode ? glm::normalize(glm::inverse(parentNode->rotation()) * world) : world;
@@ -51,10 +89,12 @@ void Node::RestoreWorldPlacement(const Vec3& worldPosition, const Quat& worldRot
         const glm::mat3 parentShape =
             glm::mat3_cast(glm::inverse(parentNode->rotation())) * glm::mat3(parentNode->worldMatrix());
         const glm::mat3 axes = glm::mat3_cast(localRotation);
+        Vec3 scale = localScale;
         for (int i = 0; i < 3; ++i) {
             const float stretch = glm::dot(axes[i], parentShape * axes[i]);
-            if (std::abs(stretch) > 1e-12f) localScale[i] = worldScale[i] / stretch;
+            if (std::abs(stretch) > 1e-12f) scale[i] = worldScale[i] / stretch;
         }
+        localScale = scale;
     }
     SetPosition(worldPosition);
 }
@@ -66,9 +106,7 @@ Vec3 Node::forward() const { return glm::normalize(rotation() * Vec3(0, 0, 1)); 
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
 
-Vec3 Node::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1.0f));
-}
+Vec3 Node::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
 
 Vec3 Node::TransformDirection(const Vec3& local) const { return rotation() * local; }
 

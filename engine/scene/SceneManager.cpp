@@ -8,7 +8,9 @@ SceneSystem& SceneManager::system() { return Engine::Current().scenes(); }
 void SceneManager::Register(std::string sceneName, SceneBuilder builder) {
     system().Register(std::move(sceneName), std::move(builder));
 }
-bool SceneManager::LoadScene(const std::string& sceneName, LoadMode mode) { return system().LoadScene(sceneName, mode); }
+bool SceneManager::LoadScene(const std::string& sceneName, LoadMode mode) {
+    return system().LoadScene(sceneName, mode);
+}
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& sceneName, LoadMode mode) {
     return system().LoadSceneAsync(sceneName, mode);
 }

@@ -341,7 +341,11 @@ void SceneSystem::FreeNode(const Handle<Node>& handle) {
 }
 
 void SceneSystem::DropTornDown() {
-    std::erase_if(ordered, [](const Component* c) { return c->destroyStepDone; });
+    const auto tornDown = [](const Component* c) { return c->destroyStepDone; };
+    std::erase_if(ordered, tornDown);
+    std::erase_if(updaters, tornDown);
+    std::erase_if(lateUpdaters, tornDown);
+    std::erase_if(joining, tornDown);
 }
 
 // --- Ordering ---
@@ -351,6 +355,25 @@ void SceneSystem::Register(Component& component) {
     auto position = ordered.end();
     while (position != ordered.begin() && (*std::prev(position))->order > component.order) --position;
     ordered.insert(position, &component);
+    if (component.updates || component.lateUpdates) joining.push_back(&component);
+}
+
+namespace {
+void InsertInOrder(std::vector<Component*>& list, Component& component) {
+    auto position = list.end();
+    while (position != list.begin() && (*std::prev(position))->executionOrder() > component.executionOrder())
+        --position;
+    list.insert(position, &component);
+}
+}  // namespace
+
+void SceneSystem::JoinUpdateLists() {
+    // In creation order, so each goes after every listed one of its execution order.
+    for (Component* component : joining) {
+        if (component->updates) InsertInOrder(updaters, *component);
+        if (component->lateUpdates) InsertInOrder(lateUpdaters, *component);
+    }
+    joining.clear();
 }
 
 void SceneSystem::SnapshotOrdered() { phaseBuffer.assign(ordered.begin(), ordered.end()); }
@@ -379,17 +402,21 @@ void SceneSystem::RunStartPass() {
 }
 
 void SceneSystem::RunUpdate() {
-    SnapshotOrdered();
-    for (Component* component : phaseBuffer)
+    JoinUpdateLists();
+    for (std::size_t i = 0; i < updaters.size(); ++i) {
+        Component* component = updaters[i];
         if (component->running && component->started)
             detail::CallHook(*component, "OnUpdate", [&] { component->OnUpdate(); });
+    }
 }
 
 void SceneSystem::RunLateUpdate() {
-    SnapshotOrdered();
-    for (Component* component : phaseBuffer)
+    JoinUpdateLists();
+    for (std::size_t i = 0; i < lateUpdaters.size(); ++i) {
+        Component* component = lateUpdaters[i];
         if (component->running && component->started)
             detail::CallHook(*component, "OnLateUpdate", [&] { component->OnLateUpdate(); });
+    }
 }
 
 void SceneSystem::SendApplicationPause(bool paused) {

@@ -112,6 +112,7 @@ private:
     void FreeComponent(const Handle<Component>& handle);
     void FreeNode(const Handle<Node>& handle);
     void SnapshotOrdered();
+    void JoinUpdateLists();
     uint64_t DueFrame() const;
 
     RoutineScheduler& routines;
@@ -125,6 +126,12 @@ private:
     uint64_t nextCreationSequence = 1;
     std::vector<Component*> ordered;  // created components by (execution order, creation order)
     std::vector<Component*> phaseBuffer;
+    // Components with their own OnUpdate or OnLateUpdate, in the same order. Components created
+    // meanwhile wait in `joining` until the next update or late update phase begins, so a list
+    // never changes while it is walked.
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
+    std::vector<Component*> joining;
     std::vector<Handle<Component>> pendingStart;
     std::vector<Handle<Component>> pendingDestroyComponents;
     std::vector<Handle<Node>> pendingDestroyNodes;

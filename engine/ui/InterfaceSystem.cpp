@@ -151,6 +151,7 @@ InterfaceSystem::~InterfaceSystem() { input.SetOverInterfaceTest(nullptr); }
 void InterfaceSystem::AddCanvas(Canvas& canvas) {
     Forget(canvases, canvas);
     canvases.emplace_back(&canvas);
+    newCanvases.emplace_back(&canvas);
 }
 void InterfaceSystem::RemoveCanvas(Canvas& canvas) { Forget(canvases, canvas); }
 void InterfaceSystem::AddRow(HorizontalRow& row) {
@@ -361,10 +362,16 @@ void InterfaceSystem::RebuildLayout() {
     std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, row] : live) row->Rebuild();
 
-    for (Canvas* canvas : ordered) {
+    // A canvas switched on lays out its whole tree once; after that only what moves.
+    std::vector<Handle<Canvas>> fresh;
+    fresh.swap(newCanvases);
+    for (const Handle<Canvas>& handle : fresh) {
+        const Canvas* canvas = handle.Get();
+        if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
         const RectTransform* rect = RectTransform::Find(canvas->node());
         SyncTree(canvas->node(), rect != nullptr ? rect->ParentRect() : Rect{});
     }
+    SyncMovedElements();
 }
 
 void InterfaceSystem::SyncTree(const Node& node, const Rect& parentRect) {
@@ -376,6 +383,39 @@ void InterfaceSystem::SyncTree(const Node& node, const Rect& parentRect) {
         own = rect->RectIn(parentRect);
     }
     for (std::size_t i = 0; i < node.childCount(); ++i) SyncTree(node.GetChild(i), own);
+}
+
+void InterfaceSystem::ElementMoved(RectTransform& element) { movedElements.emplace_back(&element); }
+
+namespace {
+/// Whether the layout pass lays the element out: its node and every node up to its root canvas
+/// active, the root canvas switched on.
+bool LaidOut(const Node& node) {
+    const Node* canvasNode = nullptr;
+    const Canvas* canvas = Canvas::RootOf(node, &canvasNode);
+    if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->IsRootCanvas()) return false;
+    for (const Node* n = &node;; n = n->parent()) {
+        if (!n->activeSelf()) return false;
+        if (n == canvasNode) return true;
+    }
+}
+}  // namespace
+
+void InterfaceSystem::SyncMovedElements() {
+    // A moved node's rectangle takes the move over (or puts the node back where the rectangle
+    // says); a rectangle that changed has already put its node and children in place. Reading the
+    // world placement afterwards lets the next move of the node be told again.
+    std::vector<Handle<RectTransform>> batch;
+    batch.swap(movedElements);
+    // One not laid out now is synced when it is: its node activated (the element's enable
+    // step queues it) or its canvas switched on (the whole tree is laid out).
+    for (const Handle<RectTransform>& handle : batch) {
+        RectTransform* element = handle.Get();
+        if (element == nullptr) continue;
+        if (LaidOut(element->node())) element->Sync();  // its own write needs no second visit: still queued
+        (void)element->node().worldMatrix();
+        element->queuedForLayout = false;
+    }
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class Graphic;
 class HorizontalRow;
 class InputState;
 class Node;
+class RectTransform;
 
 /// One graphic under a screen point.
 struct InterfaceHit {
@@ -50,6 +51,8 @@ public:
     void RemoveCanvas(Canvas& canvas);
     void AddRow(HorizontalRow& row);
     void RemoveRow(HorizontalRow& row);
+    /// The element's node moved, changed parent or is new: the next layout pass syncs it.
+    void ElementMoved(RectTransform& element);
 
     // --- Queries ---
     /// Every pressable graphic under the point, topmost first: overlay canvases above the others,
@@ -89,12 +92,16 @@ private:
     void Move(Pointer& pointer, Vec2 delta);
     void Release(Pointer& pointer, bool cancelled);
     PointerEvent EventOf(const Pointer& pointer, Vec2 delta) const;
+    /// Brings the moved elements in step with their rectangles.
+    void SyncMovedElements();
     /// Keeps the node positions of a canvas tree in step with their rectangles, top-down.
     static void SyncTree(const Node& node, const Rect& parentRect);
 
     InputState& input;
     std::vector<Handle<Canvas>> canvases;  // in the order they were enabled
     std::vector<Handle<HorizontalRow>> rows;
+    std::vector<Handle<Canvas>> newCanvases;           // switched on since the last layout pass
+    std::vector<Handle<RectTransform>> movedElements;  // nodes moved since the last layout pass
     std::vector<Pointer> pointers;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InterfaceSystem.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -30,7 +32,19 @@ RectTransform& RectTransform::Of(Node& node) {
     return added;
 }
 
+RectTransform::RectTransform() {
+    watchesPlacement = true;
+    OnPlacementChanged();
+}
+
+void RectTransform::OnPlacementChanged() {
+    if (std::exchange(queuedForLayout, true)) return;
+    Engine::Current().ui().ElementMoved(*this);
+}
+
 void RectTransform::OnCreate() { Sync(); }
+
+void RectTransform::OnEnable() { OnPlacementChanged(); }
 
 // --- Values ---
 
@@ -211,8 +225,7 @@ void RectTransform::Push() const { PushIn(ParentRect()); }
 void RectTransform::PushIn(const Rect& parentRect) const {
     Node& self = node();
     const Vec2 local = PivotPointIn(parentRect);
-    self.localPosition.x = local.x;
-    self.localPosition.y = local.y;
+    if (Vec2(self.localPosition) != local) self.localPosition = Vec3(local, self.localPosition.z);
     appliedLocal = local;
     appliedParent = self.parent();
     applied = true;

@@ -37,7 +37,11 @@ public:
     /// The node's rectangle or nullptr; cheaper than GetComponent for the per-frame passes.
     static RectTransform* Find(const Node& node);
 
+    RectTransform();
+
     void OnCreate() override;
+    /// Switched on or its node activated: the next layout pass syncs it.
+    void OnEnable() override;
     Component* CloneInto(Node& target) const override;
 
     Vec2 anchorMin() const { return a0; }
@@ -91,6 +95,10 @@ public:
     CanvasGroup* enabledGroup() const { return group.Get(); }
     RectMask* enabledMask() const { return mask.Get(); }
 
+protected:
+    /// The node moved (or changed parent): the next layout pass takes it over.
+    void OnPlacementChanged() override;
+
 private:
     friend class CanvasGroup;
     friend class Graphic;
@@ -118,6 +126,7 @@ private:
     mutable bool applied = false;
     mutable const Node* cachedParentNode = nullptr;
     mutable Handle<RectTransform> cachedParent;
+    bool queuedForLayout = false;
     std::vector<Handle<Graphic>> graphics;
     Handle<CanvasGroup> group;
     Handle<RectMask> mask;

@@ -127,8 +127,8 @@ TEST_F(LifecycleTest, DisabledBeforeStartPostponesStartAndReEnableNeverRestarts)
     probe.SetEnabled(false);
     probe.SetEnabled(true);
     world.Step();
-    EXPECT_THAT(journal, ElementsAre("p.create", "p.enable", "p.disable", "p.enable", "p.start", "p.disable",
-                                     "p.enable"));
+    EXPECT_THAT(journal,
+                ElementsAre("p.create", "p.enable", "p.disable", "p.enable", "p.start", "p.disable", "p.enable"));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderDecidesStartAndUpdateOrder) {
@@ -185,8 +185,10 @@ TEST_F(LifecycleTest, ExceptionInAStepIsLoggedAndTheFrameGoesOn) {
     node.AddComponent<Thrower>(journal, "thrower");
     node.AddComponent<Probe>(journal, "after");
     world.Step();
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Exception in Thrower.OnStart on node 'Broken': broken start"));
-    EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error, "Exception in Thrower.OnUpdate on node 'Broken': broken update"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "Exception in Thrower.OnStart on node 'Broken': broken start"));
+    EXPECT_TRUE(
+        world.log().Contains(engine::LogLevel::Error, "Exception in Thrower.OnUpdate on node 'Broken': broken update"));
     EXPECT_THAT(testing_support::Only(journal, "after"),
                 ElementsAre("after.create", "after.enable", "after.start", "after.update", "after.late"));
 }

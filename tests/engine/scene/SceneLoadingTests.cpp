@@ -48,8 +48,9 @@ TEST_F(SceneLoadingTest, SingleLoadTearsDownTheOldSceneBeforeTheNewCreationSteps
     world.Step();
     engine::Handle<Manager> menu(SceneManager::FindAny<Manager>());
     std::vector<std::string> changes;
-    SceneManager::system().activeSceneChanged.Add(
-        this, [&changes](const std::string& previous, engine::Scene& now) { changes.push_back(previous + ">" + now.name); });
+    SceneManager::system().activeSceneChanged.Add(this, [&changes](const std::string& previous, engine::Scene& now) {
+        changes.push_back(previous + ">" + now.name);
+    });
 
     SceneManager::LoadScene("Level");
     world.Step();
@@ -66,8 +67,8 @@ TEST_F(SceneLoadingTest, RequestsOfOneFrameIntegrateInOrderBeforeAnyStart) {
     SceneManager::LoadScene("Level", LoadMode::Single);
     SceneManager::LoadScene("Overlay", LoadMode::Additive);
     world.Step();
-    EXPECT_THAT(journal, ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start",
-                                     "hud.start"));
+    EXPECT_THAT(journal,
+                ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start", "hud.start"));
     ASSERT_EQ(SceneManager::sceneCount(), 2u);
     EXPECT_EQ(SceneManager::GetSceneAt(0).name, "Level");
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Level") << "an additive load does not change the active scene";
@@ -117,8 +118,8 @@ TEST_F(SceneLoadingTest, LoadRequestedFromACompletionIntegratesInTheSamePhase) {
     auto level = SceneManager::LoadSceneAsync("Level");
     level->completed.Add(this, [] { SceneManager::LoadScene("Overlay", LoadMode::Additive); });
     world.Step();
-    EXPECT_THAT(journal, ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start",
-                                     "hud.start"));
+    EXPECT_THAT(journal,
+                ElementsAre("level.create", "level.enable", "hud.create", "hud.enable", "level.start", "hud.start"));
 }
 
 TEST_F(SceneLoadingTest, UnknownSceneIsAnErrorNotALoad) {
