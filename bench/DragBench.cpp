@@ -21,17 +21,17 @@ game::BuildingModel GeneratedBuilding(int parts) {
     model.seed = "generated";
     int id = 1;
     for (int s = 0; s < Sections; ++s) {
-        game::SectionSpec section;
+        game::SectionRecord section;
         section.name = "Section" + std::to_string(s + 1);
         for (int i = 0; i < partsPerSection; ++i, ++id) {
-            game::PartSpec part;
+            game::PartRecord part;
             part.node.name = "Part" + std::to_string(id);
             part.node.position = {static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 0.4f,
                                   static_cast<float>(s) * 0.5f};
-            game::MeshSpec mesh;
+            game::MeshRecord mesh;
             mesh.scale = {0.9f, 0.35f, 0.4f};
             part.node.meshes.push_back(mesh);
-            game::PartIdSpec identity;
+            game::PartIdRecord identity;
             identity.iD = id;
             identity.direction = game::Direction::N;
             part.id = identity;

@@ -34,8 +34,8 @@ constexpr int GeneratedParts = 1000;
 /// Frames before measuring: the level starts and the completion's fade has gone.
 constexpr int SettleFrames = 240;
 
-game::MeshSpec Box(engine::Vec3 position, engine::Vec3 scale, engine::Color color) {
-    game::MeshSpec mesh;
+game::MeshRecord Box(engine::Vec3 position, engine::Vec3 scale, engine::Color color) {
+    game::MeshRecord mesh;
     mesh.position = position;
     mesh.scale = scale;
     mesh.color = color;
@@ -48,23 +48,23 @@ game::BuildingModel GeneratedBuilding() {
     model.seed = "generated";
     model.cameraSize = 9;
     model.cameraTarget = {0, 3, 0};
-    game::NodeSpec lawn;
+    game::NodeRecord lawn;
     lawn.name = "Lawn";
     lawn.position = {0, -0.05f, 0};
     lawn.meshes.push_back(Box({0, 0, 0}, {14, 0.1f, 12}, {0.66f, 0.79f, 0.54f, 1}));
     model.ground.push_back(lawn);
     const engine::Color walls[] = {{0.95f, 0.89f, 0.76f, 1}, {0.85f, 0.78f, 0.66f, 1}, {0.79f, 0.55f, 0.45f, 1}};
-    game::SectionSpec section;
+    game::SectionRecord section;
     section.name = "Tower";
     for (int i = 0; i < GeneratedParts; ++i) {
         // Ten by ten bricks a storey, ten storeys, each brick a wall block with a window pane.
-        game::PartSpec part;
+        game::PartRecord part;
         part.node.name = "Brick" + std::to_string(i + 1);
         part.node.position = {static_cast<float>(i % 10) * 0.9f - 4.05f, static_cast<float>(i / 100) * 0.6f + 0.3f,
                               static_cast<float>((i / 10) % 10) * 0.9f - 4.05f};
         part.node.meshes.push_back(Box({0, 0, 0}, {0.86f, 0.56f, 0.86f}, walls[i % 3]));
         part.node.meshes.push_back(Box({0, 0.05f, -0.44f}, {0.4f, 0.3f, 0.04f}, {0.62f, 0.72f, 0.78f, 1}));
-        game::PartIdSpec identity;
+        game::PartIdRecord identity;
         identity.iD = i + 1;
         identity.direction = game::Direction::N;
         part.id = identity;
@@ -101,8 +101,8 @@ void DrawLevel(benchmark::State& state, const game::BuildingModel& model, int pl
         app::GameWindow& window = *opened.window;
         engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
         std::vector<int32_t> ids;
-        for (const game::SectionSpec& section : model.sections)
-            for (const game::PartSpec& part : section.parts)
+        for (const game::SectionRecord& section : model.sections)
+            for (const game::PartRecord& part : section.parts)
                 if (part.id) ids.push_back(part.id->iD);
         ids.resize(std::min(ids.size(), static_cast<std::size_t>(placed)));
         game::SaveSystem::Save(game::HouseGeneratorSaveKey::PlacedParts(model.seed), ids);

@@ -29,34 +29,34 @@ inline game::BuildingModel SyntheticBuilding(int parts, int sections = 4) {
     const int perSection = std::max(1, (parts + sections - 1) / sections);
     int id = 1;
     for (int s = 0; s < sections && id <= parts; ++s) {
-        game::SectionSpec section;
+        game::SectionRecord section;
         section.name = "Section" + std::to_string(s + 1);
-        game::NodeSpec base;
+        game::NodeRecord base;
         base.name = "Base" + std::to_string(s + 1);
         base.tag = "Assembly";
-        game::MeshSpec slab;
+        game::MeshRecord slab;
         slab.scale = {10.0f, 0.2f, 10.0f};
         base.meshes.push_back(slab);
         section.scenery.push_back(base);
         for (int i = 0; i < perSection && id <= parts; ++i, ++id) {
-            game::PartSpec part;
+            game::PartRecord part;
             part.node.name = "Part" + std::to_string(id);
             part.node.position = {static_cast<float>(i % 10) - 4.5f, 0.3f + static_cast<float>(i / 10) * 0.4f,
                                   static_cast<float>(i % 7) * 0.3f};
-            game::MeshSpec brick;
+            game::MeshRecord brick;
             brick.scale = {0.9f, 0.35f, 0.4f};
             brick.color = {0.8f, 0.45f, 0.3f, 1.0f};
             part.node.meshes.push_back(brick);
-            game::PartIdSpec identity;
+            game::PartIdRecord identity;
             identity.iD = id;
             identity.direction = (id % 3 == 0) ? game::Direction::N : game::Direction::None;
             if (i % 10 != 9 && id < parts) identity.targets.push_back(id + 1);  // each row builds left to right
             part.id = identity;
             if (id % 10 == 1) {
-                game::NodeSpec mask;
+                game::NodeRecord mask;
                 mask.name = "Spot" + std::to_string(id);
                 mask.position = part.node.position;
-                game::MeshSpec outline = brick;
+                game::MeshRecord outline = brick;
                 outline.color = {0.77f, 0.79f, 0.83f, 1.0f};
                 mask.meshes.push_back(outline);
                 part.masks.push_back(mask);

@@ -35,16 +35,16 @@ game::BuildingModel SmallBuilding() {
     game::BuildingModel model;
     model.name = "wallet-bench";
     model.seed = "wallet-bench";
-    game::SectionSpec section;
+    game::SectionRecord section;
     section.name = "Section1";
     for (int id = 1; id <= Parts; ++id) {
-        game::PartSpec part;
+        game::PartRecord part;
         part.node.name = "Part" + std::to_string(id);
         part.node.position = {static_cast<float>(id % 4) - 1.5f, static_cast<float>(id / 4) * 0.5f, 0};
-        game::MeshSpec mesh;
+        game::MeshRecord mesh;
         mesh.scale = {0.9f, 0.4f, 0.4f};
         part.node.meshes.push_back(mesh);
-        game::PartIdSpec identity;
+        game::PartIdRecord identity;
         identity.iD = id;
         identity.direction = game::Direction::N;
         part.id = identity;

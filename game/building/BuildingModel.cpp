@@ -56,7 +56,7 @@ public:
                 fmt::format("expected one of \"N\", \"W\", \"S\", \"E\", \"None\", found {}", Excerpt(v)));
     }
 
-    void Mesh(const Json& j, const std::string& path, MeshSpec& mesh) {
+    void Mesh(const Json& j, const std::string& path, MeshRecord& mesh) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"shape", "position", "rotation", "scale", "color", "emission", "lit"});
         String(j, path, "shape", mesh.shape);
@@ -77,7 +77,7 @@ public:
         }
     }
 
-    void NodeFields(const Json& j, const std::string& path, NodeSpec& node) {
+    void NodeFields(const Json& j, const std::string& path, NodeRecord& node) {
         String(j, path, "name", node.name);
         if (node.name.empty()) Problem(Child(path, "name"), "every node needs a name");
         String(j, path, "tag", node.tag);
@@ -89,7 +89,7 @@ public:
         List(j, path, "meshes", node.meshes, &Reader::Mesh);
     }
 
-    void Node(const Json& j, const std::string& path, NodeSpec& node) {
+    void Node(const Json& j, const std::string& path, NodeRecord& node) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"name", "tag", "position", "rotation", "scale", "meshes", "children"});
         NodeFields(j, path, node);
@@ -107,11 +107,11 @@ public:
         for (std::size_t i = 0; i < list.size(); ++i) (this->*readEntry)(list[i], Index(listPath, i), out[i]);
     }
 
-    void Nodes(const Json& object, const std::string& path, std::string_view key, std::vector<NodeSpec>& out) {
+    void Nodes(const Json& object, const std::string& path, std::string_view key, std::vector<NodeRecord>& out) {
         List(object, path, key, out, &Reader::Node);
     }
 
-    void Identity(const Json& j, const std::string& path, PartIdSpec& id) {
+    void Identity(const Json& j, const std::string& path, PartIdRecord& id) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path,
                   {"iD", "direction", "allDirection", "oppositeDirection", "customDir", "targets", "defaultLock",
@@ -140,7 +140,7 @@ public:
             for (std::size_t i = 0; i < j["customDir"].size(); ++i) {
                 const std::string entryPath = Index(Child(path, "customDir"), i);
                 const Json& entry = j["customDir"][i];
-                AnotherDirectionSpec another;
+                AnotherDirectionRecord another;
                 if (!IsObject(entry, entryPath)) continue;
                 AllowOnly(entry, entryPath, {"iD", "direction"});
                 if (!entry.contains("iD") || !entry.contains("direction"))
@@ -152,7 +152,7 @@ public:
         }
     }
 
-    void Part(const Json& j, const std::string& path, PartSpec& part) {
+    void Part(const Json& j, const std::string& path, PartRecord& part) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"name", "tag", "position", "rotation", "scale", "meshes", "children", "id", "masks"});
         NodeFields(j, path, part.node);
@@ -163,7 +163,7 @@ public:
         Nodes(j, path, "masks", part.masks);
     }
 
-    void Section(const Json& j, const std::string& path, SectionSpec& section) {
+    void Section(const Json& j, const std::string& path, SectionRecord& section) {
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"name", "size", "position", "scenery", "parts"});
         String(j, path, "name", section.name);
@@ -217,7 +217,7 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
     int nextIndex = 0;
     for (std::size_t s = 0; s < model.sections.size(); ++s) {
         for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
-            const PartSpec& part = model.sections[s].parts[p];
+            const PartRecord& part = model.sections[s].parts[p];
             const bool numbered = !part.id.has_value();
             const int iD = numbered ? nextIndex++ : part.id->iD;
             const std::string path = numbered ? PartPath(s, p) : PartPath(s, p) + ".id.iD";
@@ -230,7 +230,7 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
     int locked = 0;
     for (std::size_t s = 0; s < model.sections.size(); ++s) {
         for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
-            const PartSpec& part = model.sections[s].parts[p];
+            const PartRecord& part = model.sections[s].parts[p];
             if (!part.id) continue;
             const std::string idPath = PartPath(s, p) + ".id";
             for (std::size_t t = 0; t < part.id->targets.size(); ++t)

@@ -15,7 +15,7 @@
 namespace game {
 
 /// One primitive mesh of a node: shape, placement relative to the node, colours.
-struct MeshSpec {
+struct MeshRecord {
     std::string shape = "box";  // box, wedge (a gable roof, ridge along x), cylinder, cone, plane, quad
     engine::Vec3 position{0.0f};
     engine::Vec3 rotation{0.0f};  // Euler degrees
@@ -26,28 +26,28 @@ struct MeshSpec {
 };
 
 /// A plain node: name, tag, local placement, meshes and child nodes.
-struct NodeSpec {
+struct NodeRecord {
     std::string name;
     std::string tag = "Untagged";
     engine::Vec3 position{0.0f};
     engine::Vec3 rotation{0.0f};
     engine::Vec3 scale{1.0f};
-    std::vector<MeshSpec> meshes;
-    std::vector<NodeSpec> children;
+    std::vector<MeshRecord> meshes;
+    std::vector<NodeRecord> children;
 };
 
-struct AnotherDirectionSpec {
+struct AnotherDirectionRecord {
     int iD = 0;
     Direction direction = Direction::N;
 };
 
 /// The authored values of a part's identity.
-struct PartIdSpec {
+struct PartIdRecord {
     int iD = 0;
     Direction direction = Direction::None;
     bool allDirection = false;
     bool oppositeDirection = false;
-    std::vector<AnotherDirectionSpec> customDir;
+    std::vector<AnotherDirectionRecord> customDir;
     std::vector<int> targets;  // identifiers of the parts this part unlocks
     bool defaultLock = false;
     bool water = false;
@@ -58,19 +58,19 @@ struct PartIdSpec {
 
 /// One placeable part: its node, its identity (absent: numbered at play) and the placeholders that
 /// mark its empty spot until it is placed.
-struct PartSpec {
-    NodeSpec node;
-    std::optional<PartIdSpec> id;
-    std::vector<NodeSpec> masks;
+struct PartRecord {
+    NodeRecord node;
+    std::optional<PartIdRecord> id;
+    std::vector<NodeRecord> masks;
 };
 
 /// One building section (one tray tab). The last section is the main one.
-struct SectionSpec {
+struct SectionRecord {
     std::string name;
     float size = 1;
     engine::Vec3 position{0.0f};
-    std::vector<NodeSpec> scenery;  // fixed pieces of the section, never parts
-    std::vector<PartSpec> parts;
+    std::vector<NodeRecord> scenery;  // fixed pieces of the section, never parts
+    std::vector<PartRecord> parts;
 };
 
 struct BuildingModel {
@@ -80,12 +80,12 @@ struct BuildingModel {
     Direction completeDirection = Direction::S;
     float cameraSize = 6;  // orthographic half-height that frames the building
     engine::Vec3 cameraTarget{0.0f, 2.0f, 0.0f};
-    std::vector<NodeSpec> ground;  // scenery around the building, outside every section
-    std::vector<SectionSpec> sections;
+    std::vector<NodeRecord> ground;  // scenery around the building, outside every section
+    std::vector<SectionRecord> sections;
     // The finished models. When a file leaves them out, both are the assembled building; the lit
     // one shows every mesh's "lit" emission.
-    std::vector<NodeSpec> built;      // the finished model, lit
-    std::vector<NodeSpec> demoBuilt;  // the finished model before it is lit
+    std::vector<NodeRecord> built;      // the finished model, lit
+    std::vector<NodeRecord> demoBuilt;  // the finished model before it is lit
 };
 
 using BuildingProblem = JsonProblem;

@@ -59,19 +59,19 @@ class Builder {
 public:
     enum class Glow { Plain, Lit };
 
-    engine::Node& Node(const NodeSpec& spec, engine::Node& parent, Glow glow) {
+    engine::Node& Node(const NodeRecord& spec, engine::Node& parent, Glow glow) {
         engine::Node& n = parent.CreateChild(spec.name);
         Place(n, spec, glow);
         return n;
     }
-    engine::Node& Root(engine::Scene& scene, const NodeSpec& spec, Glow glow) {
+    engine::Node& Root(engine::Scene& scene, const NodeRecord& spec, Glow glow) {
         engine::Node& n = scene.CreateNode(spec.name);
         Place(n, spec, glow);
         return n;
     }
 
 private:
-    void Place(engine::Node& n, const NodeSpec& spec, Glow glow) {
+    void Place(engine::Node& n, const NodeRecord& spec, Glow glow) {
         n.tag = spec.tag;
         n.localPosition = spec.position;
         n.localRotation = engine::EulerRotation(spec.rotation);
@@ -83,10 +83,10 @@ private:
             renderer.mesh = MeshOf(spec.meshes[i]);
             renderer.SetSharedMaterial(MaterialOf(spec.meshes[i], glow));
         }
-        for (const NodeSpec& child : spec.children) Node(child, n, glow);
+        for (const NodeRecord& child : spec.children) Node(child, n, glow);
     }
 
-    std::shared_ptr<engine::Mesh> MeshOf(const MeshSpec& spec) {
+    std::shared_ptr<engine::Mesh> MeshOf(const MeshRecord& spec) {
         auto key = std::make_tuple(spec.shape, spec.position.x, spec.position.y, spec.position.z, spec.rotation.x,
                                    spec.rotation.y, spec.rotation.z, spec.scale.x, spec.scale.y, spec.scale.z);
         auto found = meshes.find(key);
@@ -97,7 +97,7 @@ private:
     }
 
     /// The unit shape carried through the mesh's own scale, rotation and offset.
-    static std::shared_ptr<engine::Mesh> Bake(const MeshSpec& spec) {
+    static std::shared_ptr<engine::Mesh> Bake(const MeshRecord& spec) {
         const std::shared_ptr<engine::Mesh> unit = UnitShape(spec.shape);
         const engine::Quat turn = engine::EulerRotation(spec.rotation);
         engine::MeshData data;
@@ -122,7 +122,7 @@ private:
         return engine::Mesh::Box();
     }
 
-    std::shared_ptr<engine::Material> MaterialOf(const MeshSpec& spec, Glow glow) {
+    std::shared_ptr<engine::Material> MaterialOf(const MeshRecord& spec, Glow glow) {
         const engine::Color emission = glow == Glow::Lit && spec.lit ? *spec.lit : spec.emission.value_or(NoEmission);
         auto key =
             std::make_tuple(spec.color.r, spec.color.g, spec.color.b, spec.color.a, emission.r, emission.g, emission.b);
@@ -143,12 +143,13 @@ private:
     std::map<std::tuple<float, float, float, float, float, float, float>, std::shared_ptr<engine::Material>> materials;
 };
 
-void SetIdentity(ObjectID& identity, const PartIdSpec& spec) {
+void SetIdentity(ObjectID& identity, const PartIdRecord& spec) {
     identity.iD = spec.iD;
     identity.direction = spec.direction;
     identity.allDirection = spec.allDirection;
     identity.oppositeDirection = spec.oppositeDirection;
-    for (const AnotherDirectionSpec& entry : spec.customDir) identity.customDir.push_back({entry.iD, entry.direction});
+    for (const AnotherDirectionRecord& entry : spec.customDir)
+        identity.customDir.push_back({entry.iD, entry.direction});
     identity.defaultLock = spec.defaultLock;
     identity.water = spec.water;
     identity.scale = spec.scale;
@@ -158,33 +159,33 @@ void SetIdentity(ObjectID& identity, const PartIdSpec& spec) {
 
 /// The finished building as authored: every section's scenery and parts, without placeholders.
 void BuildAssembled(Builder& builder, const BuildingModel& model, engine::Node& holder, Builder::Glow glow) {
-    for (const SectionSpec& section : model.sections) {
+    for (const SectionRecord& section : model.sections) {
         engine::Node& root = holder.CreateChild(section.name);
         root.localPosition = section.position;
-        for (const NodeSpec& piece : section.scenery) builder.Node(piece, root, glow);
-        for (const PartSpec& part : section.parts) builder.Node(part.node, root, glow);
+        for (const NodeRecord& piece : section.scenery) builder.Node(piece, root, glow);
+        for (const PartRecord& part : section.parts) builder.Node(part.node, root, glow);
     }
 }
 
 engine::Node& BuildFinished(Builder& builder, const BuildingModel& model, engine::Node& building, std::string_view name,
-                            const std::vector<NodeSpec>& authored, Builder::Glow glow) {
+                            const std::vector<NodeRecord>& authored, Builder::Glow glow) {
     engine::Node& holder = building.CreateChild(std::string(name));
     holder.SetActive(false);
     if (authored.empty()) BuildAssembled(builder, model, holder, glow);
-    for (const NodeSpec& piece : authored) builder.Node(piece, holder, glow);
+    for (const NodeRecord& piece : authored) builder.Node(piece, holder, glow);
     return holder;
 }
 
-void BuildSection(Builder& builder, const SectionSpec& section, engine::Node& generator, HousePart& record,
+void BuildSection(Builder& builder, const SectionRecord& section, engine::Node& generator, HousePart& record,
                   std::unordered_map<int, ObjectID*>& byId,
-                  std::vector<std::pair<ObjectID*, const PartIdSpec*>>& withTargets) {
+                  std::vector<std::pair<ObjectID*, const PartIdRecord*>>& withTargets) {
     engine::Node& root = generator.CreateChild(section.name);
     root.localPosition = section.position;
     record.part = &root;
     record.size = section.size;
-    for (const NodeSpec& piece : section.scenery) builder.Node(piece, root, Builder::Glow::Plain);
+    for (const NodeRecord& piece : section.scenery) builder.Node(piece, root, Builder::Glow::Plain);
     engine::Node* placeholders = nullptr;
-    for (const PartSpec& part : section.parts) {
+    for (const PartRecord& part : section.parts) {
         engine::Node& partNode = builder.Node(part.node, root, Builder::Glow::Plain);
         ObjectID* identity = nullptr;
         if (part.id) {
@@ -194,12 +195,12 @@ void BuildSection(Builder& builder, const SectionSpec& section, engine::Node& ge
             if (!part.id->targets.empty()) withTargets.emplace_back(identity, &*part.id);
             if (part.id->water) partNode.AddComponent<engine::WaterAnimator>();
         }
-        for (const NodeSpec& maskSpec : part.masks) {
+        for (const NodeRecord& maskRecord : part.masks) {
             if (placeholders == nullptr) {
                 placeholders = &root.CreateChild(std::string(LevelSceneNames::Placeholders));
                 placeholders->tag = HouseGenerator::AssemblyTag;
             }
-            engine::Node& mask = builder.Node(maskSpec, *placeholders, Builder::Glow::Plain);
+            engine::Node& mask = builder.Node(maskRecord, *placeholders, Builder::Glow::Plain);
             mask.tag = HouseGenerator::AssemblyTag;  // a placeholder stays visible, meshes and all
             if (identity) identity->masks.emplace_back(&mask);
         }
@@ -280,7 +281,7 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
     LevelSceneParts made;
     Builder builder;
 
-    for (const NodeSpec& piece : model.ground) {
+    for (const NodeRecord& piece : model.ground) {
         engine::Node& n = builder.Root(scene, piece, Builder::Glow::Plain);
         (void)n;
     }
@@ -299,7 +300,7 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
     control.hasEvent = true;
 
     std::unordered_map<int, ObjectID*> byId;
-    std::vector<std::pair<ObjectID*, const PartIdSpec*>> withTargets;
+    std::vector<std::pair<ObjectID*, const PartIdRecord*>> withTargets;
     house.parts.resize(model.sections.size());
     for (std::size_t i = 0; i < model.sections.size(); ++i)
         BuildSection(builder, model.sections[i], generatorNode, house.parts[i], byId, withTargets);

@@ -36,17 +36,17 @@ const engine::Color LampGlass{1.0f, 0.83f, 0.43f, 1};  // #FFD36E
 const engine::Color Slate{0.43f, 0.48f, 0.55f, 1};
 const engine::Color Green{0.2f, 0.75f, 0.3f, 1};
 
-game::PartSpec Part(int id, std::string name, std::vector<game::MeshSpec> meshes, Vec3 at, bool locked = false) {
-    game::PartSpec part;
+game::PartRecord Part(int id, std::string name, std::vector<game::MeshRecord> meshes, Vec3 at, bool locked = false) {
+    game::PartRecord part;
     part.node.name = std::move(name);
     part.node.position = at;
     part.node.meshes = std::move(meshes);
-    part.id = game::PartIdSpec{.iD = id, .direction = game::Direction::N, .defaultLock = locked};
+    part.id = game::PartIdRecord{.iD = id, .direction = game::Direction::N, .defaultLock = locked};
     return part;
 }
 
-game::MeshSpec Mesh(std::string shape, Vec3 at, Vec3 scale, engine::Color colour) {
-    return game::MeshSpec{.shape = std::move(shape), .position = at, .scale = scale, .color = colour};
+game::MeshRecord Mesh(std::string shape, Vec3 at, Vec3 scale, engine::Color colour) {
+    return game::MeshRecord{.shape = std::move(shape), .position = at, .scale = scale, .color = colour};
 }
 
 /// Five parts in one tab, at the scale of a building like the townhouse (so they are fitted to
@@ -58,7 +58,7 @@ game::BuildingModel CardsModel() {
     model.seed = "cards";
     model.cameraSize = 11;
     model.cameraTarget = {0, 1, 0};
-    game::SectionSpec section;
+    game::SectionRecord section;
     section.name = "Yard";
     section.parts = {
         Part(Lamp, "Lamp",

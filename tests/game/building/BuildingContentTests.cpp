@@ -39,29 +39,29 @@ bool AxisAligned(const engine::Mat4& m) {
     return true;
 }
 
-void Collect(const game::NodeSpec& node, const engine::Mat4& parent, const std::string& owner,
+void Collect(const game::NodeRecord& node, const engine::Mat4& parent, const std::string& owner,
              std::vector<Box>& boxes) {
     const engine::Mat4 here = parent * Placement(node.position, node.rotation, node.scale);
     for (std::size_t i = 0; i < node.meshes.size(); ++i) {
-        const game::MeshSpec& mesh = node.meshes[i];
+        const game::MeshRecord& mesh = node.meshes[i];
         if (mesh.shape != "box") continue;
         const engine::Mat4 m = here * Placement(mesh.position, mesh.rotation, mesh.scale);
         if (!AxisAligned(m)) continue;
         const engine::Vec3 a(m * engine::Vec4(-0.5f, -0.5f, -0.5f, 1)), b(m * engine::Vec4(0.5f, 0.5f, 0.5f, 1));
         boxes.push_back({node.name + "." + std::to_string(i), owner, glm::min(a, b), glm::max(a, b)});
     }
-    for (const game::NodeSpec& child : node.children) Collect(child, here, owner, boxes);
+    for (const game::NodeRecord& child : node.children) Collect(child, here, owner, boxes);
 }
 
 std::vector<Box> Boxes(const game::BuildingModel& model) {
     std::vector<Box> boxes;
-    for (const game::NodeSpec& piece : model.ground) Collect(piece, engine::Mat4(1.0f), "", boxes);
-    for (const game::SectionSpec& section : model.sections) {
+    for (const game::NodeRecord& piece : model.ground) Collect(piece, engine::Mat4(1.0f), "", boxes);
+    for (const game::SectionRecord& section : model.sections) {
         const engine::Mat4 root = glm::translate(engine::Mat4(1.0f), section.position);
-        for (const game::NodeSpec& piece : section.scenery) Collect(piece, root, "", boxes);
-        for (const game::PartSpec& part : section.parts) {
+        for (const game::NodeRecord& piece : section.scenery) Collect(piece, root, "", boxes);
+        for (const game::PartRecord& part : section.parts) {
             Collect(part.node, root, "", boxes);
-            for (const game::NodeSpec& mask : part.masks) Collect(mask, root, part.node.name, boxes);
+            for (const game::NodeRecord& mask : part.masks) Collect(mask, root, part.node.name, boxes);
         }
     }
     return boxes;

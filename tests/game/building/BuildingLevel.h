@@ -31,15 +31,15 @@
 
 namespace testing_support {
 
-inline game::MeshSpec Mesh(float edge) {
-    game::MeshSpec mesh;
+inline game::MeshRecord Mesh(float edge) {
+    game::MeshRecord mesh;
     mesh.scale = engine::Vec3(edge);
     mesh.color = {0.8f, 0.5f, 0.3f, 1.0f};
     return mesh;
 }
 
-inline game::NodeSpec Piece(std::string name, float edge, std::string tag = "Untagged") {
-    game::NodeSpec piece;
+inline game::NodeRecord Piece(std::string name, float edge, std::string tag = "Untagged") {
+    game::NodeRecord piece;
     piece.name = std::move(name);
     piece.tag = std::move(tag);
     piece.meshes.push_back(Mesh(edge));
@@ -47,13 +47,13 @@ inline game::NodeSpec Piece(std::string name, float edge, std::string tag = "Unt
 }
 
 /// A box part of a model; direction None lets the generator draw its facing.
-inline game::PartSpec BoxPart(int id, game::Direction direction = game::Direction::None,
-                              std::vector<int> targets = {}) {
-    game::PartSpec part;
+inline game::PartRecord BoxPart(int id, game::Direction direction = game::Direction::None,
+                                std::vector<int> targets = {}) {
+    game::PartRecord part;
     part.node.name = "Part" + std::to_string(id);
     part.node.position = engine::Vec3(0.6f * static_cast<float>(id % 5), 0.5f, 0.0f);
     part.node.meshes.push_back(Mesh(0.5f));
-    game::PartIdSpec identity;
+    game::PartIdRecord identity;
     identity.iD = id;
     identity.direction = direction;
     identity.targets = std::move(targets);
@@ -61,15 +61,15 @@ inline game::PartSpec BoxPart(int id, game::Direction direction = game::Directio
     return part;
 }
 
-inline game::SectionSpec Section(std::string name, std::vector<game::PartSpec> parts, float size = 1) {
-    game::SectionSpec section;
+inline game::SectionRecord Section(std::string name, std::vector<game::PartRecord> parts, float size = 1) {
+    game::SectionRecord section;
     section.name = std::move(name);
     section.size = size;
     section.parts = std::move(parts);
     return section;
 }
 
-inline game::BuildingModel Model(std::vector<game::SectionSpec> sections, std::string seed = "test-seed") {
+inline game::BuildingModel Model(std::vector<game::SectionRecord> sections, std::string seed = "test-seed") {
     game::BuildingModel model;
     model.name = "Test";
     model.seed = std::move(seed);

@@ -195,9 +195,9 @@ TEST(HouseGeneratorTest, PlacementsAreSavedAndBigMapsAlsoKeepTheNames) {
 TEST(HouseGeneratorTest, SceneryOnlySectionGetsAnEmptyTabAndStaysVisible) {
     BuildingLevel world;
     auto yard = Section("Yard", {});
-    game::NodeSpec fenceSpec = testing_support::Piece("Fence", 1.0f, "Assembly");
-    fenceSpec.children.push_back(testing_support::Piece("Post", 0.2f));
-    yard.scenery.push_back(fenceSpec);
+    game::NodeRecord fenceRecord = testing_support::Piece("Fence", 1.0f, "Assembly");
+    fenceRecord.children.push_back(testing_support::Piece("Post", 0.2f));
+    yard.scenery.push_back(fenceRecord);
     world.Open(Model({yard, Section("Main", {BoxPart(1)})}));
     ASSERT_EQ(world.tray().parents.size(), 2u);
     EXPECT_TRUE(world.tray().parents[0]->GetComponentsInChildren<game::MoveObject>(true).empty());

@@ -33,19 +33,19 @@ bool Glows(const engine::Node& root) {
     return false;
 }
 
-bool HasLit(const game::NodeSpec& n) {
-    for (const game::MeshSpec& mesh : n.meshes)
+bool HasLit(const game::NodeRecord& n) {
+    for (const game::MeshRecord& mesh : n.meshes)
         if (mesh.lit) return true;
-    for (const game::NodeSpec& child : n.children)
+    for (const game::NodeRecord& child : n.children)
         if (HasLit(child)) return true;
     return false;
 }
 
 bool HasLitMeshes(const game::BuildingModel& model) {
-    for (const game::SectionSpec& section : model.sections) {
-        for (const game::NodeSpec& piece : section.scenery)
+    for (const game::SectionRecord& section : model.sections) {
+        for (const game::NodeRecord& piece : section.scenery)
             if (HasLit(piece)) return true;
-        for (const game::PartSpec& part : section.parts)
+        for (const game::PartRecord& part : section.parts)
             if (HasLit(part.node)) return true;
     }
     return false;
@@ -65,8 +65,8 @@ TEST(LevelSceneTest, EveryShippedWorldOpensAsAPlayableLevel) {
         // The generator's start ran before the tray's: the tray counts every part of the model.
         std::vector<int> expectedIds, ids;
         std::size_t masks = 0;
-        for (const game::SectionSpec& section : model.sections)
-            for (const game::PartSpec& part : section.parts) {
+        for (const game::SectionRecord& section : model.sections)
+            for (const game::PartRecord& part : section.parts) {
                 expectedIds.push_back(part.id->iD);
                 masks += part.masks.size();
             }
