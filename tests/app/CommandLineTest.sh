@@ -39,7 +39,8 @@ done
 "$velmora" --headless --data-dir "$work/alone" >"$work/alone.txt" 2>"$work/log.txt" ||
     fail "--headless alone failed: $(tail -3 "$work/log.txt")"
 [ -s "$work/alone.txt" ] && fail "--headless alone printed '$(cat "$work/alone.txt")' without --print-state"
-"$velmora" --headless --data-dir "$work/first" --print-state >"$work/first.txt" 2>/dev/null ||
+# (No advertisement fills there: an app-open one would cover the window at start.)
+"$velmora" --headless --data-dir "$work/first" --ads no-fill --print-state >"$work/first.txt" 2>/dev/null ||
     fail "--headless --print-state failed"
 [[ "$(cat "$work/first.txt")" == '{"scene":"Loading",'*'"buttons":["Accept"]'* ]] || fail "a first launch printed '$(cat "$work/first.txt")'"
 "$velmora" --headless --data-dir "$work/later" --pref Tutorial=1 --pref policy_terms_new=1 --print-state \
