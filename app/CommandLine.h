@@ -1,6 +1,9 @@
 #pragma once
 // The desktop program's command line.
 
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/PurchaseStore.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +26,10 @@ struct CommandLine {
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
     std::string language;  // the player's language, stored as their choice before the level opens
     bool framesGiven = false;
+    // The local outside services
+    engine::AdFill ads = engine::AdFill::Fill;        // --ads fill|no-fill|offline
+    double adSeconds = 5;                             // --ad-seconds S: length of a full-screen advertisement
+    engine::StoreMode store = engine::StoreMode::Ok;  // --store ok|offline|error
 
     std::string services;  // base address of the online services, no trailing '/'; empty: offline
 

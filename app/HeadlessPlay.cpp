@@ -22,7 +22,10 @@
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuPlay.h"
 #include "game/scenes/StartupScene.h"
+#include "game/services/AdManager.h"
+#include "game/services/OutsideServices.h"
 #include "game/services/RemoteSettings.h"
+#include "game/services/ServiceCommands.h"
 
 #include <fmt/format.h>
 
@@ -98,6 +101,14 @@ std::optional<std::string> OpenWorld(const game::CatalogueScenesResult& catalogu
     return std::nullopt;
 }
 
+/// The local ad network and store, in the modes the command line asks for.
+void InstallLocalServices(engine::Engine& engine, const CommandLine& options) {
+    engine.sdk().ads = std::make_unique<engine::SimulatedAdNetwork>(
+        engine::SimulatedAdOptions{.fill = options.ads, .adSeconds = options.adSeconds});
+    engine.sdk().store =
+        std::make_unique<engine::SimulatedPurchaseStore>(game::OutsideServices::LocalStoreOptions(options.store));
+}
+
 }  // namespace
 
 int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScreen) {
@@ -120,6 +131,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::Engine engine(
         {.dataDir = dataDir, .clock = std::move(clockOwner), .net = {.servicesUrl = options.services}});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+    InstallLocalServices(engine, options);
     // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
     engine.randomSource().Seed(RunSeed);
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
@@ -139,6 +151,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     if (!options.script.empty()) {
         engine::ScriptCommands commands = game::PlayCommands();
         commands.merge(game::MenuCommands());
+        commands.merge(game::ServiceCommands::Commands());
         // The screenshot line works everywhere; without a screen it only says it drew nothing.
         commands.merge(screen ? screen->Commands() : headlessShots.Commands());
         if (auto error = scriptText->AppendFile(options.script, commands)) return Fail(*error, 2);
@@ -153,6 +166,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         frame();  // the boot scene's start steps have asked; this frame sends the requests
         SettleServices(engine, frame);
     }
+    game::AdManager::Instance();  // the ad service runs from the start
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
     if (auto error = LoadLanguages(options.language)) return Fail(*error, 2);
 

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -95,6 +96,8 @@ public:
     /// The event analytics service (JSON lines in the data folder unless replaced).
     IAnalytics& analytics() { return *analyticsService; }
     void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
+    /// Ad mediation, attribution and the purchase store; empty slots until installed.
+    SdkServices& sdk() { return sdkServices; }
     /// The web client; its answers run in the frame's main-thread phase.
     IHttpClient& http() { return *httpClient; }
     Reachability& reachability() { return *reachabilityCheck; }
@@ -137,6 +140,7 @@ private:
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
     std::unique_ptr<IAnalytics> analyticsService;
+    SdkServices sdkServices;
     std::unique_ptr<InterfaceSystem> interfaceSystem;
     Engine* previous = nullptr;
     bool paused = false;

@@ -8,6 +8,7 @@
 #include "game/levels/LoadingScene.h"
 #include "game/localization/Translation.h"
 #include "game/localization/TranslationTime.h"
+#include "game/services/PurchaseManager.h"
 #include "game/services/ReportEvent.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void ResetSharedState() {
     ReportEvent::DebugLog = true;
     Translation::Reset();
     TranslationTime::ResetPatterns();
+    PurchaseManager::ResetInstance();
 }
 
 }  // namespace game

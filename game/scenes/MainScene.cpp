@@ -43,7 +43,7 @@
 #include "game/rewards/RewardPanel.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/services/AnalyticsMgr.h"
-#include "game/services/RewardedVideo.h"
+#include "game/services/UiContent.h"
 
 #include <fmt/format.h>
 
@@ -513,28 +513,6 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     bars.completeActive.emplace_back(&switchNode);
 }
 
-// --- The rewarded-video notice and loading cover ---
-
-void BuildVideoFlow(engine::Node& canvasNode) {
-    engine::Node& flowNode = canvasNode.CreateChild("RewardedVideo");
-    Rect(flowNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    RewardedVideo& flow = flowNode.AddComponent<RewardedVideo>();
-    engine::Node& loading = flowNode.CreateChild("Loading");
-    Rect(loading, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    Panel(loading, engine::Color{0.0f, 0.0f, 0.0f, 0.55f}, true);
-    engine::Node& loadingText = loading.CreateChild("Label");
-    Rect(loadingText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
-    Label(loadingText, "Loading...", 56, engine::TextAlignment::MiddleCenter).color = WhiteColour;
-    loading.SetActive(false);
-    engine::Node& noticeNode = flowNode.CreateChild("Notice");
-    Rect(noticeNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {900, 110});
-    engine::Text& notice = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
-    notice.color = InkColour;
-    noticeNode.SetActive(false);
-    flow.notice = &notice;
-    flow.loading = &loading;
-}
-
 }  // namespace
 
 void MainScene::Register() {
@@ -560,8 +538,13 @@ void MainScene::Build(engine::Scene& scene) {
     scaler.referenceResolution = {ReferenceWidth, ReferenceHeight};
     scaler.matchWidthOrHeight = 0;
 
+    // --- The area above the banner; it holds everything but the cover ---
+    engine::Node& content = canvasNode.CreateChild("Content");
+    Rect(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    content.AddComponent<UiContent>();
+
     // --- The tray ---
-    engine::Node& tray = canvasNode.CreateChild("Tray");
+    engine::Node& tray = content.CreateChild("Tray");
     Rect(tray, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TrayHeight});
     Panel(tray, SheetColour, true, Sprites::Sheet);
     engine::Node& bar = tray.CreateChild("TabBar");
@@ -584,7 +567,7 @@ void MainScene::Build(engine::Scene& scene) {
     traySlide.to = {0, -TrayHeight};
 
     // --- The top bar ---
-    engine::Node& top = canvasNode.CreateChild("TopBar");
+    engine::Node& top = content.CreateChild("TopBar");
     Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
     auto& topSlide = top.AddComponent<UITranslate>();
     topSlide.to = {0, TopBarHeight};
@@ -605,7 +588,7 @@ void MainScene::Build(engine::Scene& scene) {
     BuildCounter(top, std::string(DiamondCounterName), MoneyType::Diamond, 110, canvas, origin, flyingDiamond);
 
     // --- Completion texts, shown by the completion layout ---
-    engine::Node& records = canvasNode.CreateChild("Records");
+    engine::Node& records = content.CreateChild("Records");
     records.SetActive(false);
     Rect(records, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 20}, {900, 200});
     engine::Node& recordNode = records.CreateChild("TimeRecord");
@@ -619,7 +602,7 @@ void MainScene::Build(engine::Scene& scene) {
     records.AddComponent<TimeRecord>().target = {&recordNode, &oldNode};
 
     // --- The notice of a placement that could not be saved, hidden until then ---
-    engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");
+    engine::Node& noticeNode = content.CreateChild("SaveNotice");
     Rect(noticeNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 240}, {900, 80});
     engine::Text& noticeText = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
     noticeText.color = InkColour;
@@ -668,7 +651,6 @@ void MainScene::Build(engine::Scene& scene) {
     bars.completeDeactive.push_back(hintParts.hintButton);
     bars.completeDeactive.push_back(hintParts.autoFillButton);
     BuildCompletion(scene, canvasNode, bars);
-    BuildVideoFlow(canvasNode);
     level.tutorial2 = &BuildZoomTutorial(scene);
     // The cover stays above everything built since.
     coverNode.SetSiblingIndex(canvasNode.childCount() - 1);

@@ -8,15 +8,19 @@
 #include "game/building/House.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/UIManager.h"
+#include "game/rewards/AniNoti.h"
 #include "game/rewards/RewardPanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardedVideo.h"
+#include "tests/game/support/HouseAds.h"
 #include "tests/scenarios/ShippedLevels.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testing_support::AdEnding;
+using testing_support::FinishHouseAd;
 using testing_support::ShippedLevels;
 
 class CompletionScenarioTest : public ShippedLevels {
@@ -40,6 +44,9 @@ public:
 };
 
 TEST_F(CompletionScenarioTest, TheFirstLightUpIsFreeAndEveryLaterOneTakesAVideo) {
+    // The network fills nothing at first: no video is ready for the second building.
+    engine::SimulatedAdNetwork& network = testing_support::InstallAdNetwork(engine::AdFill::NoFill);
+    game::AdManager& ads = testing_support::StartAds(*this);
     FinishAndWaitForTheOffer("cottage");
     EXPECT_FALSE(LitShown()) << "finished but not yet lit";
     EXPECT_EQ(engine::SceneManager::FindNode("NoThanks"), nullptr) << "the first light-up offers no way out";
@@ -50,6 +57,7 @@ TEST_F(CompletionScenarioTest, TheFirstLightUpIsFreeAndEveryLaterOneTakesAVideo)
     EXPECT_TRUE(engine::Prefs::HasKey(game::HousePrefKey::LitUp("cottage")));
     EXPECT_TRUE(engine::SceneManager::FindNode("LightSparkle")->GetComponent<engine::ParticleEffect>()->isPlaying())
         << "the sparkle plays";
+    EXPECT_EQ(game::HouseAdPresenter::Current(), nullptr) << "the free light-up shows no video";
     StepSeconds(1.5);
     EXPECT_TRUE(LitShown()) << "the lit model springs up in place of the unlit one";
     EXPECT_FALSE(Shown("LightPanel"));
@@ -61,26 +69,34 @@ TEST_F(CompletionScenarioTest, TheFirstLightUpIsFreeAndEveryLaterOneTakesAVideo)
     FinishAndWaitForTheOffer("townhouse");
     ASSERT_TRUE(Shown("NoThanks"));
     ASSERT_TRUE(Shown("Video"));
+    ASSERT_FALSE(ads.IsRewardedVideoReady());
     Tap("LightItUp");
-    EXPECT_TRUE(Shown("Notice"));
+    EXPECT_TRUE(Shown("Toast"));
+    EXPECT_FALSE(game::AniNoti::Instance()->text->text.empty());
+    EXPECT_FALSE(Shown("Loading"));
     EXPECT_TRUE(log().Contains("**********result : not_available"));
     StepSeconds(1.5);
     EXPECT_FALSE(LitShown());
     EXPECT_TRUE(Shown("LightPanel")) << "the dialog stays open";
 
-    game::AdManager* ads = game::AdManager::Instance();
-    ads->rewardedVideoLoaded = true;
-    ads->rewardedVideoEarns = false;
+    // The network fills again; the next retry loads a video.
+    network.SetFill(engine::AdFill::Fill);
+    StepSeconds(game::AdManager::RetrySeconds + 0.1);
+    ASSERT_TRUE(ads.IsRewardedVideoReady());
     Tap("LightItUp");
     EXPECT_TRUE(Shown("Loading"));
-    StepSeconds(1.2);
+    ASSERT_TRUE(FinishHouseAd(*this, AdEnding::ClosedEarly));
     EXPECT_FALSE(Shown("Loading"));
     EXPECT_TRUE(log().Contains("**********result : canceled"));
+    StepSeconds(1.5);
     EXPECT_FALSE(engine::Prefs::HasKey(game::HousePrefKey::LitUp("townhouse"))) << "a closed video lights nothing";
+    EXPECT_FALSE(LitShown());
+    EXPECT_TRUE(Shown("LightPanel"));
 
-    ads->rewardedVideoEarns = true;
+    ASSERT_TRUE(ads.IsRewardedVideoReady()) << "the next video loaded as the last closed";
     Tap("LightItUp");
-    StepSeconds(1.2);
+    ASSERT_TRUE(FinishHouseAd(*this, AdEnding::Watched));
+    EXPECT_FALSE(Shown("Loading"));
     EXPECT_TRUE(log().Contains("**********result : watched"));
     EXPECT_TRUE(log().Contains("light_it_up: 2"));
     EXPECT_EQ(EventCount("light_it_up"), 1);

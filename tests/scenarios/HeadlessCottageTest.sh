@@ -45,7 +45,9 @@ if "$velmora" --headless --data-dir "$work/bad" --building "$work/broken.json" 2
     fail "a broken model passed"
 fi
 grep -q "broken.json" "$work/err.txt" || fail "unclear message: $(cat "$work/err.txt")"
-# Without a level named, --print-state tells where the launch stopped: the consent window.
-launch="$("$velmora" --headless --data-dir "$work/launch" --print-state 2>/dev/null)" || fail "the launch failed"
+# Without a level named, --print-state tells where the launch stopped: the consent window. No
+# advertisement fills, so that no app-open one covers the window at start.
+launch="$("$velmora" --headless --data-dir "$work/launch" --ads no-fill --print-state 2>/dev/null)" ||
+    fail "the launch failed"
 [[ "$launch" == '{"scene":"Loading",'*'"buttons":["Accept"]'* ]] || fail "a first launch printed $launch"
 echo "ok"

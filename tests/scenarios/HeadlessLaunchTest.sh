@@ -6,7 +6,12 @@ velmora="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-run() { "$velmora" --headless --print-state "$@" 2>"$work/log.txt" || fail "velmora $*: $(tail -3 "$work/log.txt")"; }
+# No advertisement fills in these launches: an app-open one at start would cover the consent
+# window and the menu the taps are meant for.
+run() {
+    "$velmora" --headless --ads no-fill --print-state "$@" 2>"$work/log.txt" ||
+        fail "velmora $*: $(tail -3 "$work/log.txt")"
+}
 
 echo "accept-terms" >"$work/accept.txt"
 state="$(run --data-dir "$work/first" --script "$work/accept.txt")"

@@ -12,8 +12,10 @@
 #include "game/building/ObjectID.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/levels/LevelKeys.h"
+#include "game/rewards/AniNoti.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardedVideo.h"
+#include "tests/game/support/HouseAds.h"
 #include "tests/scenarios/ShippedLevels.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +26,8 @@ namespace {
 
 using testing::Contains;
 using testing::Not;
+using testing_support::AdEnding;
+using testing_support::FinishHouseAd;
 using testing_support::ShippedLevels;
 
 class HintScenarioTest : public ShippedLevels {
@@ -49,6 +53,9 @@ public:
 };
 
 TEST_F(HintScenarioTest, TipsPayForHintsUntilNoneIsLeftThenAVideoDoes) {
+    // The network fills nothing at first: no video is ready once the tip is spent.
+    engine::SimulatedAdNetwork& network = testing_support::InstallAdNetwork(engine::AdFill::NoFill);
+    game::AdManager& ads = testing_support::StartAds(*this);
     game::SaveSystem::SaveInt(game::StorageSaveKey::Tip, 1);
     Visit("cottage");
     EXPECT_EQ(Badge(), "1");
@@ -74,19 +81,24 @@ TEST_F(HintScenarioTest, TipsPayForHintsUntilNoneIsLeftThenAVideoDoes) {
     EXPECT_FALSE(Shown("AutoFill"));
 
     // No tips and no video: a notice, nothing charged, no hint.
+    ASSERT_FALSE(ads.IsRewardedVideoReady());
     Tap("Hint");
-    EXPECT_TRUE(Shown("Notice"));
-    EXPECT_EQ(engine::SceneManager::FindNode("Notice")->GetComponent<engine::Text>()->text,
-              game::RewardedVideo::CheckConnectionNotice);
+    EXPECT_TRUE(Shown("Toast"));
+    EXPECT_EQ(game::AniNoti::Instance()->text->text, game::RewardedVideo::CheckConnectionNotice);
+    EXPECT_FALSE(Shown("Loading"));
     StepSeconds(1.5);
     EXPECT_EQ(Tray().hints, 1);
     EXPECT_FALSE(GhostShown());
 
-    game::AdManager::Instance()->rewardedVideoLoaded = true;
+    // The network fills again; the next retry loads a video, watched to its end.
+    network.SetFill(engine::AdFill::Fill);
+    StepSeconds(game::AdManager::RetrySeconds + 0.1);
+    ASSERT_TRUE(ads.IsRewardedVideoReady());
     Tap("Hint");
     EXPECT_TRUE(Shown("Loading"));
-    StepSeconds(1.8);
+    ASSERT_TRUE(FinishHouseAd(*this, AdEnding::Watched));
     EXPECT_FALSE(Shown("Loading"));
+    StepSeconds(0.7);
     EXPECT_TRUE(GhostShown()) << "the video paid for the hint";
     EXPECT_EQ(Tray().hints, 2);
     EXPECT_EQ(SavedTips(), 0);
@@ -95,13 +107,15 @@ TEST_F(HintScenarioTest, TipsPayForHintsUntilNoneIsLeftThenAVideoDoes) {
 }
 
 TEST_F(HintScenarioTest, AutoFillPlacesTheHintedPartAfterAVideoWhateverTheFacing) {
+    testing_support::InstallAdNetwork(engine::AdFill::Fill);
+    testing_support::StartAds(*this);
     Visit("cottage");
-    game::AdManager::Instance()->rewardedVideoLoaded = true;
-    Tap("Hint");
+    Tap("Hint");  // paid with one of the tips a new player has
     StepSeconds(0.7);
     ASSERT_EQ(HintedPart(), 1);
     Tap("AutoFill");
-    StepSeconds(2.5);  // the video, the turn, the jump
+    ASSERT_TRUE(FinishHouseAd(*this, AdEnding::Watched));
+    StepSeconds(2.5);  // the turn, the jump
     EXPECT_THAT(game::ReadPlayState().placed, Contains(1));
     EXPECT_FALSE(Shown("AutoFill"));
     EXPECT_FALSE(GhostShown());
@@ -116,6 +130,7 @@ TEST_F(HintScenarioTest, AutoFillPlacesTheHintedPartAfterAVideoWhateverTheFacing
     const float match = glm::dot(thumbnail->target->right(), Spot(3).node().right());
     EXPECT_GT(match, 0.999f) << "the section faces the way the tray's copy does";
     Tap("AutoFill");
+    ASSERT_TRUE(FinishHouseAd(*this, AdEnding::Watched));
     StepSeconds(2.5);
     EXPECT_THAT(game::ReadPlayState().placed, Contains(3));
     EXPECT_THAT(game::ReadPlayState().placed, Not(Contains(2)));

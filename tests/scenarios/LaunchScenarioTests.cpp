@@ -14,11 +14,16 @@
 #include "game/scenes/MenuPlay.h"
 #include "game/scenes/StartupScene.h"
 #include "game/services/AdManager.h"
+#include "game/services/HouseAdPresenter.h"
+#include "game/services/OutsideServices.h"
+#include "game/services/ServiceKeys.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/game/support/HouseAds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +76,8 @@ public:
 
 TEST(LaunchScenarioTest, AFirstLaunchAsksForConsentThenOpensTheTutorialLevel) {
     Launch launch;
+    // No advertisement fills here: the app-open one has its own test below.
+    testing_support::InstallAdNetwork(engine::AdFill::NoFill);
     launch.WatchLoads();
     launch.Start();
     const engine::Node* window = engine::SceneManager::FindNode(game::StartupScene::ConsentWindow);
@@ -140,29 +147,50 @@ TEST(LaunchScenarioTest, TheTrackingAnswerReachesTheCallerOnlyForKnownStatuses) 
     }
 }
 
-// The app-open advertisement gets three frames and then four seconds of frame time.
+/// App-open impressions paid so far: each writes one revenue record under the app-open unit.
+int AppOpenImpressions(const Launch& launch, const game::AdManager& ads) {
+    std::ifstream in(launch.dataDir() / game::OutsideServices::AttributionFile);
+    const std::string unit = "\"ad_unit\":\"" + ads.AppOpenAdUnitId + "\"";
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(unit) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// The app-open advertisement gets three frames and then four seconds of frame time. It is ready
+// once the network fills: at once, only after some seconds, or never.
 TEST(LaunchScenarioTest, AnAppOpenAdvertisementIsShownOnlyWhenReadyInTimeAndAdsAreNotRemoved) {
     struct Row {
         bool removed;
-        double readyAfter;  // seconds after the start; negative: never
+        double fillsAfter;  // seconds after the start until the network fills; 0: from the start, negative: never
         int shown;
     };
     const Row rows[] = {{false, 0.0, 1}, {false, 2.0, 1}, {false, 4.5, 0}, {true, 0.0, 0}, {false, -1, 0}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.removed << " " << row.readyAfter);
+        SCOPED_TRACE(testing::Message() << row.removed << " " << row.fillsAfter);
         Launch launch;
         engine::Prefs::SetInt(game::LoadingScenePrefKey::PolicyTermsNew, 1);
         engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        if (row.removed) engine::Prefs::SetInt("RemoveAds", 1);
-        game::AdManager* ads = game::AdManager::Instance();
-        ads->appOpenLoaded = row.readyAfter == 0.0;
+        if (row.removed) {
+            // Bought on an earlier run: a first run's bookkeeping would clear it.
+            engine::Prefs::SetInt(game::AdManagerPrefKey::FirstOpen, 1);
+            engine::Prefs::SetInt(game::AdManagerPrefKey::RemoveAds, 1);
+        }
+        engine::SimulatedAdNetwork& network =
+            testing_support::InstallAdNetwork(row.fillsAfter == 0.0 ? engine::AdFill::Fill : engine::AdFill::NoFill);
+        const game::AdManager& ads = *game::AdManager::Instance();
         launch.Start();
-        if (row.readyAfter > 0) {
-            launch.StepSeconds(row.readyAfter);
-            ads->appOpenLoaded = true;
+        if (row.fillsAfter > 0) {
+            launch.StepSeconds(row.fillsAfter);
+            EXPECT_FALSE(ads.IsAppOpenAdReady()) << "nothing loads while the network does not fill";
+            network.SetFill(engine::AdFill::Fill);
         }
         launch.StepSeconds(6.0);
-        EXPECT_EQ(ads->appOpenShown, row.shown);
+        EXPECT_EQ(AppOpenImpressions(launch, ads), row.shown);
+        const game::HouseAdPanel* panel = game::HouseAdPresenter::Current();
+        EXPECT_EQ(panel != nullptr, row.shown == 1);
+        if (panel != nullptr) {
+            EXPECT_EQ(panel->format, engine::AdFormat::AppOpen);
+        }
         EXPECT_EQ(engine::SceneManager::FindNode("LoadingAppOpen"), nullptr) << "it removes itself";
     }
 }

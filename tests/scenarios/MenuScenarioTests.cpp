@@ -24,6 +24,7 @@
 #include "game/scenes/MenuScene.h"
 #include "game/services/AdManager.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/game/support/HouseAds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -231,28 +232,32 @@ TEST(MenuScenarioTest, DiamondsAreTakenWhenTheWorldOpens) {
 }
 
 TEST(MenuScenarioTest, AVideoWorldOpensOnlyForAVideoWatchedToTheEnd) {
+    using testing_support::AdEnding;
     struct Row {
-        bool ready;
-        bool watched;
+        engine::AdFill fill;  // NoFill: no video is ready
+        AdEnding ending;      // how the player leaves the video, when one shows
         std::string scene;
         std::string report;  // the last video report's result
     };
     const Row rows[] = {
-        {false, false, "Menu", "not_available"},
-        {true, false, "Menu", "canceled"},
-        {true, true, "CornerTownhouse", "watched"},
+        {engine::AdFill::NoFill, AdEnding::ClosedEarly, "Menu", "not_available"},
+        {engine::AdFill::Fill, AdEnding::ClosedEarly, "Menu", "canceled"},
+        {engine::AdFill::Fill, AdEnding::Watched, "CornerTownhouse", "watched"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.report);
         Menu menu;
+        testing_support::InstallAdNetwork(row.fill);
         menu.Open();
-        game::AdManager* ads = game::AdManager::Instance();
-        ads->rewardedVideoLoaded = row.ready;
-        ads->rewardedVideoEarns = row.watched;
-        menu.Play("open-world corner_townhouse\nwait 1.5\n");
+        const game::AdManager& ads = testing_support::StartAds(menu);
+        const bool ready = row.fill == engine::AdFill::Fill;
+        ASSERT_EQ(ads.IsRewardedVideoReady(), ready);
+        menu.Play("open-world corner_townhouse\n");
+        EXPECT_EQ(testing_support::FinishHouseAd(menu, row.ending), ready) << "a video shows only when one is ready";
+        menu.Settle();
         EXPECT_EQ(Menu::Scene(), row.scene);
         EXPECT_TRUE(menu.log().Contains(engine::LogLevel::Info, row.report));
-        if (!row.ready) {
+        if (!ready) {
             EXPECT_EQ(Menu::Notice(), "The video is not ready yet");
         }
     }
