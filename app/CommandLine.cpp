@@ -29,6 +29,7 @@ std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
            "               [--pref KEY=INTEGER]... [--fixed-dt SECONDS] [--frames N]\n"
+           "               [--ads fill|no-fill|offline] [--ad-seconds S] [--store ok|offline|error]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
@@ -44,6 +45,10 @@ std::string Usage() {
            "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
            "  --fixed-dt S      frame time of each headless or off-screen frame in seconds (default 1/60)\n"
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
+           "  --ads MODE        the local ad network: fill (default), no-fill (every load fails) or offline\n"
+           "  --ad-seconds S    length of a full-screen advertisement in seconds (default 5)\n"
+           "  --store MODE      the local store: ok (default), offline (nothing can be bought) or error (the\n"
+           "                    store refuses every purchase after its sheet)\n"
            "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
 
@@ -88,6 +93,29 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
                 return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
             out.prefs.emplace_back(text.substr(0, equals), number);
+        } else if (arg == "--ads") {
+            value(text);
+            if (text == "fill")
+                out.ads = engine::AdFill::Fill;
+            else if (text == "no-fill")
+                out.ads = engine::AdFill::NoFill;
+            else if (text == "offline")
+                out.ads = engine::AdFill::Offline;
+            else
+                return fmt::format("--ads needs fill, no-fill or offline (got '{}')", text);
+        } else if (arg == "--ad-seconds") {
+            if (!value(text) || !ParseNumber(text, out.adSeconds) || !(out.adSeconds > 0) || out.adSeconds > 600)
+                return fmt::format("--ad-seconds needs a number of seconds above 0, at most 600 (got '{}')", text);
+        } else if (arg == "--store") {
+            value(text);
+            if (text == "ok")
+                out.store = engine::StoreMode::Ok;
+            else if (text == "offline")
+                out.store = engine::StoreMode::Offline;
+            else if (text == "error")
+                out.store = engine::StoreMode::Error;
+            else
+                return fmt::format("--store needs ok, offline or error (got '{}')", text);
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);

@@ -1,6 +1,9 @@
 #pragma once
 // The desktop program's command line.
 
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/PurchaseStore.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +25,10 @@ struct CommandLine {
     bool printState = false;         // print the level's state as one JSON line at the end
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
     bool framesGiven = false;
+    // The local outside services
+    engine::AdFill ads = engine::AdFill::Fill;        // --ads fill|no-fill|offline
+    double adSeconds = 5;                             // --ad-seconds S: length of a full-screen advertisement
+    engine::StoreMode store = engine::StoreMode::Ok;  // --store ok|offline|error
 
     bool playsLevel() const { return !world.empty() || !building.empty(); }
 };

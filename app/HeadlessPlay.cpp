@@ -17,6 +17,7 @@
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/services/OutsideServices.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +33,7 @@ constexpr std::string_view BuildingScenePrefix = "building:";
 constexpr int ScreenWidth = 1080;
 constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
-constexpr int FirstFrames = 5;        // frames run after the level has started, without a script
+constexpr int FirstFrames = 5;  // frames run after the level has started, without a script
 constexpr int MaxScriptFrames = 360'000;
 
 int Fail(const std::string& message, int code = 1) {
@@ -56,6 +57,14 @@ bool Frame(engine::Engine& engine, engine::FixedClock& clock, double dt, PlayScr
     return true;
 }
 
+/// The local ad network and store, in the modes the command line asks for.
+void InstallLocalServices(engine::Engine& engine, const CommandLine& options) {
+    engine.sdk().ads = std::make_unique<engine::SimulatedAdNetwork>(
+        engine::SimulatedAdOptions{.fill = options.ads, .adSeconds = options.adSeconds});
+    engine.sdk().store =
+        std::make_unique<engine::SimulatedPurchaseStore>(game::OutsideServices::LocalStoreOptions(options.store));
+}
+
 }  // namespace
 
 int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScreen) {
@@ -77,6 +86,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::FixedClock& clock = *clockOwner;
     engine::Engine engine({.dataDir = dataDir, .clock = std::move(clockOwner)});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
+    InstallLocalServices(engine, options);
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
     std::unique_ptr<PlayScreen> screen;
     if (openScreen) {

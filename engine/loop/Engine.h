@@ -16,6 +16,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -83,6 +84,8 @@ public:
     /// The event analytics service (JSON lines in the data folder unless replaced).
     IAnalytics& analytics() { return *analyticsService; }
     void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
+    /// Ad mediation, attribution and the purchase store; empty slots until installed.
+    SdkServices& sdk() { return sdkServices; }
     PrefStore& prefs() { return *prefStore; }
     RandomSource& randomSource() { return generalRandom; }
 
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<TweenSystem> tweenSystem;
     std::unique_ptr<SceneSystem> sceneSystem;
     std::unique_ptr<IAnalytics> analyticsService;
+    SdkServices sdkServices;
     std::unique_ptr<InterfaceSystem> interfaceSystem;
     Engine* previous = nullptr;
     bool paused = false;

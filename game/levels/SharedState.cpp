@@ -4,6 +4,7 @@
 #include "game/building/MoveObject.h"
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
+#include "game/services/PurchaseManager.h"
 #include "game/services/ReportEvent.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void ResetSharedState() {
     MyEvent::Reset();
     SceneSingletons::ResetAll();
     ReportEvent::DebugLog = true;
+    PurchaseManager::ResetInstance();
 }
 
 }  // namespace game

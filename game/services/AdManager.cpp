@@ -1,6 +1,9 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Prefs.h"
+#include "game/services/Events.h"
+#include "game/services/ServiceKeys.h"
 
 #include <utility>
 
@@ -20,6 +23,13 @@ void AdManager::ShowInterstitialAd(InterstitialType, std::function<void()>, std:
                                    std::function<void()>) {
     bool canShow = false;
     if (!IsInterstitialReady(canShow)) return;
+}
+
+bool AdManager::IsRemoveAds() { return engine::Prefs::GetInt(AdManagerPrefKey::RemoveAds) == 1; }
+
+void AdManager::DestroyAllAds() {
+    engine::Prefs::SetInt(AdManagerPrefKey::RemoveAds, 1);
+    Events::OnRemoveAds();
 }
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {

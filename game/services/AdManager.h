@@ -1,7 +1,6 @@
 #pragma once
 // AdManager: the advertising service as far as a level needs it: whether an interstitial may be
-// shown, showing one, and the internet check. Locally no advertisement network is present, so
-// nothing is ever ready and nothing is shown.
+// shown, showing one, the removal of advertisements bought by the player, and the internet check.
 
 #include "engine/loop/Routine.h"
 #include "game/core/SceneSingleton.h"
@@ -29,6 +28,10 @@ public:
                             std::function<void()> onClicked = {}, std::function<void()> onClosed = {});
     /// Answers some frames later whether the internet can be reached.
     void CheckInternetStatus(std::function<void(bool online)> callback);
+    /// True once the advertisements have been removed ("RemoveAds" is 1).
+    [[nodiscard]] static bool IsRemoveAds();
+    /// Stores the removal for good and tells the listeners of Events::RemoveAds.
+    void DestroyAllAds();
 
     bool IsShowingAd = false;
     bool canShowInter = false;

@@ -13,7 +13,7 @@ fail() {
 }
 
 options=(--window --offscreen --headless --size --screenshot --data-dir --world --building --script
-    --print-state --pref --fixed-dt --frames --check-building --help)
+    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --check-building --help)
 "$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
 for option in "${options[@]}"; do
     grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"
@@ -21,6 +21,18 @@ done
 # A bad option shows the same text.
 "$velmora" --no-such-option >/dev/null 2>"$work/bad.txt" && fail "an unknown option passed"
 grep -q -- "--window" "$work/bad.txt" || fail "a bad option's usage leaves out the window options"
+
+# The local services' modes: each known one plays, a wrong one is refused with exit code 2.
+for good in "--ads fill" "--ads no-fill" "--ads offline" "--ad-seconds 0.5" "--store ok" "--store offline" \
+    "--store error"; do
+    # shellcheck disable=SC2086 # the option and its value are two words
+    "$velmora" --headless --data-dir "$work/modes" --frames 1 $good >/dev/null 2>&1 || fail "'$good' did not play"
+done
+for bad in "--ads" "--ads sometimes" "--ad-seconds 0" "--ad-seconds -3" "--ad-seconds x" "--store" "--store free"; do
+    # shellcheck disable=SC2086
+    "$velmora" --headless --data-dir "$work/modes" $bad >/dev/null 2>&1
+    [ $? = 2 ] || fail "'$bad' was not refused as a bad option"
+done
 
 # --headless alone: the cottage, its state printed, just as naming it does.
 "$velmora" --headless --data-dir "$work/alone" >"$work/alone.txt" 2>"$work/log.txt" ||

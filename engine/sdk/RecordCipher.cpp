@@ -1,0 +1,135 @@
+#include "engine/sdk/RecordCipher.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t NonceBytes = 12;
+constexpr std::size_t TagBytes = 16;
+constexpr std::size_t DerivedBytes = 64;  // the sealing key, then the naming key
+
+using Derived = std::array<unsigned char, DerivedBytes>;
+
+/// PBKDF2 is slow on purpose; each setting is derived once per process.
+std::optional<Derived> Derive(const RecordCipherSettings& settings) {
+    static std::mutex guard;
+    static std::map<std::tuple<std::string, std::string, int>, Derived> cache;
+    const std::lock_guard lock(guard);
+    const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    Derived out{};
+    const int ok = PKCS5_PBKDF2_HMAC(settings.passPhrase.data(), static_cast<int>(settings.passPhrase.size()),
+                                     reinterpret_cast<const unsigned char*>(settings.salt.data()),
+                                     static_cast<int>(settings.salt.size()), settings.iterations, EVP_sha256(),
+                                     static_cast<int>(out.size()), out.data());
+    if (ok != 1) return std::nullopt;
+    cache.emplace(key, out);
+    return out;
+}
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+std::string Base64(const std::vector<unsigned char>& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
+std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    std::vector<unsigned char> bytes(text.size() / 4 * 3);
+    const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (decoded < 0) return std::nullopt;
+    std::size_t size = static_cast<std::size_t>(decoded);
+    // EVP_DecodeBlock counts the padding as zero bytes.
+    if (text.back() == '=') --size;
+    if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
+    bytes.resize(size);
+    return bytes;
+}
+
+}  // namespace
+
+RecordCipher::RecordCipher(const RecordCipherSettings& settings) {
+    if (settings.passPhrase.empty() || settings.salt.empty() || settings.iterations < 1) return;
+    const std::optional<Derived> derived = Derive(settings);
+    if (!derived) return;
+    std::memcpy(sealKey, derived->data(), KeyBytes);
+    std::memcpy(nameKey, derived->data() + KeyBytes, KeyBytes);
+    ready = true;
+}
+
+std::string RecordCipher::Seal(std::string_view plain) const {
+    if (!ready) return {};
+    std::vector<unsigned char> out(NonceBytes + plain.size() + TagBytes);
+    if (RAND_bytes(out.data(), static_cast<int>(NonceBytes)) != 1) return {};
+    const CipherContext context(EVP_CIPHER_CTX_new());
+    int length = 0;
+    int finalLength = 0;
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, sealKey, out.data()) != 1 ||
+        EVP_EncryptUpdate(context.get(), out.data() + NonceBytes, &length,
+                          reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) != 1 ||
+        EVP_EncryptFinal_ex(context.get(), out.data() + NonceBytes + length, &finalLength) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagBytes),
+                            out.data() + NonceBytes + plain.size()) != 1)
+        return {};
+    return Base64(out);
+}
+
+std::optional<std::string> RecordCipher::Open(std::string_view sealed) const {
+    if (!ready) return std::nullopt;
+    const std::optional<std::vector<unsigned char>> bytes = FromBase64(sealed);
+    if (!bytes || bytes->size() < NonceBytes + TagBytes) return std::nullopt;
+    const std::size_t bodySize = bytes->size() - NonceBytes - TagBytes;
+    std::vector<unsigned char> tag(bytes->end() - static_cast<std::ptrdiff_t>(TagBytes), bytes->end());
+    std::string plain(bodySize, '\0');
+    const CipherContext context(EVP_CIPHER_CTX_new());
+    int length = 0;
+    int finalLength = 0;
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, sealKey, bytes->data()) != 1 ||
+        EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(plain.data()), &length,
+                          bytes->data() + NonceBytes, static_cast<int>(bodySize)) != 1 ||
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(TagBytes), tag.data()) != 1)
+        return std::nullopt;
+    // The tag is checked here; a changed byte anywhere fails it.
+    if (EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(plain.data()) + length, &finalLength) != 1)
+        return std::nullopt;
+    return plain;
+}
+
+std::string RecordCipher::SealedName(std::string_view name) const {
+    if (!ready) return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (HMAC(EVP_sha256(), nameKey, static_cast<int>(KeyBytes), reinterpret_cast<const unsigned char*>(name.data()),
+             name.size(), digest, &digestLength) == nullptr)
+        return {};
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * digestLength);
+    for (unsigned int i = 0; i < digestLength; ++i) {
+        text.push_back(Hex[digest[i] >> 4]);
+        text.push_back(Hex[digest[i] & 0x0F]);
+    }
+    return text;
+}
+
+}  // namespace engine
