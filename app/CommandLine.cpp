@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& text, T& value) {
 std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
-           "               [--pref KEY=INTEGER]... [--fixed-dt SECONDS] [--frames N]\n"
+           "               [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS] [--frames N]\n"
            "               [--ads fill|no-fill|offline] [--ad-seconds S] [--store ok|offline|error]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
@@ -45,6 +45,8 @@ std::string Usage() {
            "  --pref KEY=INTEGER  store an integer preference before the level opens (repeatable)\n"
            "  --fixed-dt S      frame time of each headless or off-screen frame in seconds (default 1/60)\n"
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
+           "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
+           "                    choice before the level opens, so later runs keep it\n"
            "  --ads MODE        the local ad network: fill (default), no-fill (every load fails) or offline\n"
            "  --ad-seconds S    length of a full-screen advertisement in seconds (default 5)\n"
            "  --store MODE      the local store: ok (default), offline (nothing can be bought) or error (the\n"
@@ -93,6 +95,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
             if (equals == std::string::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), number))
                 return fmt::format("--pref needs KEY=INTEGER (got '{}')", text);
             out.prefs.emplace_back(text.substr(0, equals), number);
+        } else if (arg == "--language") {
+            if (!value(text) || text.empty()) return "--language needs a language name, such as English or Thai";
+            out.language = text;
         } else if (arg == "--ads") {
             value(text);
             if (text == "fill")
@@ -124,8 +129,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         }
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
-    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty();
-    if (levelOptions && !out.playsLevel()) return "--script, --print-state and --pref need --world or --building";
+    const bool levelOptions = !out.script.empty() || out.printState || !out.prefs.empty() || !out.language.empty();
+    if (levelOptions && !out.playsLevel())
+        return "--script, --print-state, --pref and --language need --world or --building";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
     return std::nullopt;
 }

@@ -24,6 +24,7 @@ struct CommandLine {
     std::filesystem::path script;    // input script; without one the run ends once the level has started
     bool printState = false;         // print the level's state as one JSON line at the end
     std::vector<std::pair<std::string, int>> prefs;  // integer preferences stored before the level opens
+    std::string language;  // the player's language, stored as their choice before the level opens
     bool framesGiven = false;
     // The local outside services
     engine::AdFill ads = engine::AdFill::Fill;        // --ads fill|no-fill|offline

@@ -13,6 +13,8 @@
 #include "game/building/Inventory.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SharedState.h"
+#include "game/localization/LocalizationKeys.h"
+#include "game/localization/Translation.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
@@ -21,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -30,6 +33,7 @@ namespace {
 
 constexpr std::string_view BootScene = "Boot";
 constexpr std::string_view BuildingScenePrefix = "building:";
+constexpr std::string_view LocalizationFolder = "localization";
 constexpr int ScreenWidth = 1080;
 constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
@@ -55,6 +59,19 @@ bool Frame(engine::Engine& engine, engine::FixedClock& clock, double dt, PlayScr
     engine.RunFrame(dt);
     headlessShots.WriteDue(engine.renderBackend());
     return true;
+}
+
+/// Installs the shipped phrase tables and stores the language asked for as the player's choice;
+/// the level's scenes make it current. An error text for a language the tables do not have.
+std::optional<std::string> LoadLanguages(const std::string& language) {
+    const std::filesystem::path content = game::FindContentFolder();
+    if (!content.empty()) (void)game::Translation::LoadFrom(content / LocalizationFolder);
+    if (language.empty()) return std::nullopt;
+    const std::vector<std::string> known = game::Translation::Languages();
+    if (std::find(known.begin(), known.end(), language) == known.end())
+        return fmt::format("--language: no phrase table for '{}' (there are: {})", language, fmt::join(known, ", "));
+    engine::Prefs::SetString(game::ChangeLanguagePrefKey::Language, language);
+    return std::nullopt;
 }
 
 /// The local ad network and store, in the modes the command line asks for.
@@ -111,6 +128,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::SceneManager::LoadScene(std::string(BootScene));
     frame();
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
+    if (auto error = LoadLanguages(options.language)) return Fail(*error, 2);
 
     if (!options.world.empty()) {
         const std::filesystem::path content = game::FindContentFolder();

@@ -8,6 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -115,8 +118,9 @@ struct GlRenderBackend::Batch {
     int lightSet = 0;
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
+    std::array<int, 4> clip{0, 0, -1, -1};  // scissor x, y, width, height; a negative width: none
 
-    auto Key() const { return std::tie(surface, blended, texture, mesh, subMesh, flipped, lightSet); }
+    auto Key() const { return std::tie(surface, blended, texture, mesh, subMesh, flipped, lightSet, clip); }
 };
 
 // --- Creation ---
@@ -206,6 +210,12 @@ void GlRenderBackend::EndFrame() {
     if (!screenPainted) PaintSky();
     screenPainted = true;
     DrawOverlayOnce();
+    if (overlay != nullptr) {
+        screenTarget.Bind();
+        const int before = current.drawCalls;
+        overlay->Draw(screenTarget.width(), screenTarget.height(), current, OverlayLayer::AboveEverything);
+        current.interfaceDrawCalls += current.drawCalls - before;
+    }
     inFrame = false;
     finished = current;
     if (presenter) presenter(screenTarget);
@@ -218,7 +228,7 @@ void GlRenderBackend::DrawOverlayOnce() {
     if (overlay == nullptr) return;
     screenTarget.Bind();
     const int before = current.drawCalls;
-    overlay->Draw(screenTarget.width(), screenTarget.height(), current);
+    overlay->Draw(screenTarget.width(), screenTarget.height(), current, OverlayLayer::BeneathOverlayCameras);
     current.interfaceDrawCalls += current.drawCalls - before;
 }
 
@@ -408,6 +418,52 @@ bool ShadesGround(const engine::DrawItem& item, engine::Bounds& world) {
 
 }  // namespace
 
+namespace {
+
+engine::Rect ScreenRectOf(const engine::RectTransform& rect) {
+    const engine::Rect own = rect.rect();
+    const engine::Vec2 corners[] = {rect.LocalToScreen(own.min), rect.LocalToScreen({own.min.x, own.max.y}),
+                                    rect.LocalToScreen(own.max), rect.LocalToScreen({own.max.x, own.min.y})};
+    engine::Rect bounds{corners[0], corners[0]};
+    for (const engine::Vec2& c : corners) {
+        bounds.min = glm::min(bounds.min, c);
+        bounds.max = glm::max(bounds.max, c);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+std::optional<std::array<int, 4>> GlRenderBackend::ClipOf(const engine::DrawItem& item,
+                                                          const engine::CameraView& view) const {
+    if (item.renderer == nullptr) return std::nullopt;
+    // The element the item stands in, and the node of the item's just below it.
+    const engine::Node* standing = &item.renderer->node();
+    const engine::RectTransform* element = nullptr;
+    for (const engine::Node* n = standing->parent(); n != nullptr; standing = n, n = n->parent())
+        if ((element = engine::RectTransform::Find(*n)) != nullptr) break;
+    if (element == nullptr) return std::nullopt;
+    const engine::Vec4 clip = view.projection * view.view * engine::Vec4(standing->position(), 1.0f);
+    if (clip.w == 0.0f) return std::nullopt;
+    const engine::Vec2 origin((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(view.pixelWidth),
+                              (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(view.pixelHeight));
+    const engine::Rect own = ScreenRectOf(*element);
+    if (origin.x < own.min.x || origin.x > own.max.x || origin.y < own.min.y || origin.y > own.max.y)
+        return std::nullopt;  // carried out of its element
+    std::optional<engine::Rect> masked;
+    for (const engine::Node* n = &element->node(); n != nullptr; n = n->parent()) {
+        const auto* mask = n->GetComponent<engine::RectMask>();
+        const engine::RectTransform* rect = engine::RectTransform::Find(*n);
+        if (mask == nullptr || !mask->isActiveAndEnabled() || rect == nullptr) continue;
+        const engine::Rect bounds = ScreenRectOf(*rect);
+        masked = masked ? masked->Intersect(bounds) : bounds;
+    }
+    if (!masked) return std::nullopt;
+    const int x0 = static_cast<int>(std::floor(masked->min.x)), y0 = static_cast<int>(std::floor(masked->min.y));
+    const int x1 = static_cast<int>(std::ceil(masked->max.x)), y1 = static_cast<int>(std::ceil(masked->max.y));
+    return std::array<int, 4>{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
 void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
     instances.clear();
     batches.clear();
@@ -436,6 +492,8 @@ void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
         b.texture = texture ? TextureFor(*texture) : 0;
         if (b.texture == 0) b.texture = whiteTexture;
         if (b.surface == Surface::Lit) b.lightSet = std::clamp(item.layer, 0, engine::LayerCount - 1);
+        if (view.target == nullptr)
+            if (const std::optional<std::array<int, 4>> clip = ClipOf(item, view)) b.clip = *clip;
         items.push_back(b);
         sources.push_back(&item);
     }
@@ -690,8 +748,15 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
             mirrored = batch.flipped;
         }
 
+        if (batch.clip[2] < 0) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clip[0], batch.clip[1], batch.clip[2], batch.clip[3]);
+        }
         DrawInstanced(*batch.mesh, batch.subMesh, batch.firstInstance, batch.instanceCount);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

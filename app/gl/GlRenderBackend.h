@@ -11,7 +11,13 @@
 // The interface is drawn once a frame onto the screen, above the cameras that paint the scene and
 // below the overlay cameras: it goes in just before the first screen camera that clears only
 // depth (or nothing) after a camera that painted the screen, or at the end of the frame. That is
-// how the tray's 3D copies, drawn by such a camera, stand inside the tray's cards.
+// how the tray's 3D copies, drawn by such a camera, stand inside the tray's cards. What the
+// interface puts above them (a locked card's veil) is drawn at the end of the frame.
+//
+// A 3D item that stands inside an interface element (its node is below the element's and its
+// origin lies within the element's rectangle on the screen) is clipped by the element's masks,
+// as the element's own pictures are: a copy at rest in a card of a scrolled list shows only
+// within the list. Once it is carried out of its element it is drawn whole.
 //
 // Needs a current GL ES 3 context for its whole life.
 
@@ -21,8 +27,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/RenderBackend.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,11 +64,16 @@ struct Look {
     float contactShade = 0.40f;  // darkening of the ground right by the building, 0..1
 };
 
-/// Something drawn over the scene once a frame (the interface), onto the bound screen target.
+/// Where in the frame an overlay pass draws: beneath the overlay cameras (the interface, under the
+/// tray's 3D copies), or above everything at the end of the frame.
+enum class OverlayLayer : int { BeneathOverlayCameras = 0, AboveEverything = 1 };
+
+/// Something drawn over the scene (the interface) onto the bound screen target: once a frame in
+/// each layer, beneath first.
 class OverlayPass {
 public:
     virtual ~OverlayPass() = default;
-    virtual void Draw(int screenWidth, int screenHeight, FrameStats& stats) = 0;
+    virtual void Draw(int screenWidth, int screenHeight, FrameStats& stats, OverlayLayer layer) = 0;
 };
 
 class GlRenderBackend final : public engine::RenderBackend {
@@ -118,6 +131,9 @@ private:
     void DrawInstanced(const engine::Mesh& mesh, std::size_t subMesh, std::size_t firstInstance,
                        std::size_t instanceCount);
     void DrawOverlayOnce();
+    /// The screen rectangle the item is clipped to, in pixels (x, y, width, height); empty when
+    /// it is drawn whole.
+    std::optional<std::array<int, 4>> ClipOf(const engine::DrawItem& item, const engine::CameraView& view) const;
     void ReleaseFreed();
 
     std::unique_ptr<Programs> programs;

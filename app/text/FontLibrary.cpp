@@ -26,7 +26,10 @@ std::vector<FontFamilyDefinition> FontLibrary::StandardFamilies(const std::files
     const FontSource dejaVu{.path = fontFolder / "dejavu" / "DejaVuSans.ttf", .package = "fonts-dejavu-core"};
     const FontSource loma{.path = fontFolder / "tlwg" / "Loma.ttf", .package = "fonts-tlwg-loma-ttf"};
     return {{.name = std::string(DefaultFamily), .faces = {dejaVu, loma}},
-            {.name = std::string(ThaiFamily), .faces = {loma, dejaVu}}};
+            {.name = std::string(ThaiFamily), .faces = {loma, dejaVu}},
+            {.name = std::string(RussianFamily), .faces = {dejaVu, loma}},
+            {.name = std::string(EnglishFamily), .faces = {dejaVu, loma}},
+            {.name = std::string(NormalFamily), .faces = {dejaVu, loma}}};
 }
 
 FontLibraryLoad FontLibrary::Load(const std::vector<FontFamilyDefinition>& definitions) {

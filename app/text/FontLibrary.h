@@ -31,9 +31,15 @@ public:
     static constexpr std::string_view DefaultFamily = "Default";
     /// Thai text: Loma first (it also has Latin), DejaVu Sans for the rest.
     static constexpr std::string_view ThaiFamily = "Thai";
+    /// The families of the other languages' texts. DejaVu Sans covers Cyrillic and every Latin
+    /// letter the tables use, Vietnamese's stacked marks included; Loma follows for Thai names.
+    static constexpr std::string_view RussianFamily = "Russian";
+    static constexpr std::string_view EnglishFamily = "English";
+    static constexpr std::string_view NormalFamily = "Normal";
     static constexpr std::string_view DebianFontFolder = "/usr/share/fonts/truetype";
 
-    /// The game's two families, with the files where Debian's font packages put them.
+    /// The game's families, with the files where Debian's font packages put them: the default one
+    /// for texts that name no family, and one per font family of the language font table.
     static std::vector<FontFamilyDefinition> StandardFamilies(
         const std::filesystem::path& fontFolder = DebianFontFolder);
     /// Reads every face the families name (each file once). The first family is the default one.

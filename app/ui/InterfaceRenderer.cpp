@@ -218,18 +218,49 @@ void InterfaceRenderer::WarnOnce(const std::string& line) {
 
 // --- Frame ---
 
-void InterfaceRenderer::Draw(int screenWidth, int screenHeight, gl::FrameStats& stats) {
+namespace {
+
+/// Whether the element sits in a nested canvas sorted above its root canvas.
+bool DrawnAbove(const engine::Graphic& graphic) {
+    const engine::Canvas* nearest = nullptr;
+    const engine::Canvas* root = nullptr;
+    for (const engine::Node* n = &graphic.node(); n != nullptr; n = n->parent())
+        if (const auto* canvas = n->GetComponent<engine::Canvas>(); canvas != nullptr && canvas->enabled()) {
+            if (nearest == nullptr) nearest = canvas;
+            root = canvas;
+        }
+    return nearest != nullptr && nearest != root && nearest->sortingOrder > root->sortingOrder;
+}
+
+}  // namespace
+
+void InterfaceRenderer::Draw(int screenWidth, int screenHeight, gl::FrameStats& stats, gl::OverlayLayer layer) {
+    if (layer == gl::OverlayLayer::AboveEverything) {
+        DrawItems(above, stats);
+        above.clear();
+        return;
+    }
     ++frame;
     screenPixelsWide = screenWidth;
     screenPixelsHigh = screenHeight;
     items.clear();
+    above.clear();
     ui.CollectDrawList(items);
     LayOutTexts();
     UploadGlyphs();
+    const auto split = std::stable_partition(items.begin(), items.end(), [](const engine::InterfaceDrawItem& item) {
+        return item.graphic == nullptr || !DrawnAbove(*item.graphic);
+    });
+    above.assign(std::make_move_iterator(split), std::make_move_iterator(items.end()));
+    items.erase(split, items.end());
+    DrawItems(items, stats);
+    std::erase_if(texts, [this](const auto& entry) { return entry.second.frameUsed != frame; });
+}
 
+void InterfaceRenderer::DrawItems(const std::vector<engine::InterfaceDrawItem>& list, gl::FrameStats& stats) {
     vertices.clear();
     segments.clear();
-    for (const engine::InterfaceDrawItem& item : items) {
+    for (const engine::InterfaceDrawItem& item : list) {
         if (item.culled || item.graphic == nullptr) continue;
         if (dynamic_cast<const engine::Image*>(item.graphic) != nullptr) {
             AddImage(item);
@@ -240,7 +271,6 @@ void InterfaceRenderer::Draw(int screenWidth, int screenHeight, gl::FrameStats& 
         }
     }
     Flush(stats);
-    std::erase_if(texts, [this](const auto& entry) { return entry.second.frameUsed != frame; });
 }
 
 // --- Texts ---
@@ -484,6 +514,14 @@ void InterfaceRenderer::AddImage(const engine::InterfaceDrawItem& item) {
     q.shadow = shape.shadow * scale;
     q.shadowDrop = shape.shadowDrop * scale;
     q.outline = shape.outline * scale;
+    // A shape smaller than its shadow (a card shrinking away) takes the shadow with it: a shadow of
+    // full width round a speck would leave a grey blot where the shape was.
+    if (const float shorter = std::min(q.half.x, q.half.y); q.shadow > shorter) {
+        const float k = shorter / q.shadow;
+        q.shadow *= k;
+        q.shadowDrop *= k;
+        q.shape.shadowAlpha *= k;
+    }
     const float pad = q.shadow > 0 ? q.shadow + q.shadowDrop : 1.0f;
     const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
     const float left = -q.half.x - pad, bottom = -q.half.y - pad, top = q.half.y + pad;

@@ -5,6 +5,9 @@
 // texture. Elements inside a mask are clipped with the scissor. Everything is drawn in a few
 // batches of quads in the list's order (back to front).
 //
+// An element inside a nested canvas whose sorting order is above its root canvas's is drawn above
+// the screen's overlay cameras (over the tray's 3D copies), the rest beneath them.
+//
 // Needs a current GL ES 3 context; the interface system, text system and back-end must outlive it.
 
 #include "app/gl/GlRenderBackend.h"
@@ -36,7 +39,7 @@ public:
                                          SpriteSheet sprites = SpriteSheet::Standard());
     ~InterfaceRenderer() override;
 
-    void Draw(int screenWidth, int screenHeight, gl::FrameStats& stats) override;
+    void Draw(int screenWidth, int screenHeight, gl::FrameStats& stats, gl::OverlayLayer layer) override;
 
 private:
     struct Vertex;
@@ -53,6 +56,7 @@ private:
     void AddRawImage(const engine::InterfaceDrawItem& item);
     void AddText(const engine::InterfaceDrawItem& item, const engine::TextGraphic& graphic);
     void AddQuad(const Quad& quad);
+    void DrawItems(const std::vector<engine::InterfaceDrawItem>& list, gl::FrameStats& stats);
     void Flush(gl::FrameStats& stats);
     void WarnOnce(const std::string& text);
 
@@ -71,6 +75,7 @@ private:
     int glyphWidth = 0, glyphHeight = 0;
 
     std::vector<engine::InterfaceDrawItem> items;  // reused every frame
+    std::vector<engine::InterfaceDrawItem> above;  // the frame's items drawn above the overlay cameras
     std::vector<Vertex> vertices;
     std::vector<Segment> segments;
     std::unordered_map<const engine::TextGraphic*, CachedText> texts;

@@ -1,7 +1,8 @@
 #pragma once
 // House: the building record of a level scene, on the building model's node. It names the
 // sections in tab order (the last is the main section), the model being assembled and the
-// finished models, and carries the world's coin reward and description. HousePart is one section.
+// finished models, and carries the world's coin reward and description. On completion it swaps
+// the model being assembled for the finished one. HousePart is one section.
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -23,6 +24,16 @@ struct HousePart {
 
 class House : public engine::Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// OnCompleteAllPart: the model being assembled, every section of it, gives way to the
+    /// finished model: the lit one once the building has been lit up (or when there is no unlit
+    /// one), else the unlit one.
+    void BuildDone();
+    /// The building has been lit up once.
+    bool HasLightItUp() const;
+
     // Scene configuration
     std::vector<HousePart> parts;
     engine::Handle<engine::Node> building;   // the model being assembled

@@ -13,6 +13,7 @@
 #include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/building/GameManger.h"
@@ -25,6 +26,7 @@
 #include "game/core/MyEvent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +65,32 @@ void RemoveBox(engine::BoxCollider& box) {
     box.Destroy();
 }
 
+void SetLayer(engine::Node& root, int layer) {
+    root.layer = layer;
+    for (std::size_t i = 0; i < root.childCount(); ++i) SetLayer(root.GetChild(i), layer);
+}
+
+engine::Vec3 Corner(int corner) {
+    return {(corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f};
+}
+
+/// The narrowest width of the outline of the points (their convex hull), over every direction
+/// one of its edges can take.
+float OutlineWidth(const std::array<engine::Vec2, 8>& points) {
+    float narrowest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j) {
+            const engine::Vec2 edge = points[j] - points[i];
+            if (glm::dot(edge, edge) < 1e-12f) continue;
+            const engine::Vec2 across = glm::normalize(engine::Vec2(-edge.y, edge.x));
+            float a = std::numeric_limits<float>::max(), b = std::numeric_limits<float>::lowest();
+            for (const engine::Vec2& p : points)
+                a = std::min(a, glm::dot(p, across)), b = std::max(b, glm::dot(p, across));
+            narrowest = std::min(narrowest, b - a);
+        }
+    return narrowest == std::numeric_limits<float>::max() ? 0.0f : narrowest;
+}
+
 Direction CurrentFacing() {
     const HouseController* control = HouseController::Instance();
     return control ? control->currentDirection : Direction::N;
@@ -94,7 +122,9 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     engine::Node& copy = engine::Clone(t, &node());
     copy.SetRotation(t.rotation());
     objectId = &CopyIdentity(t, copy);
-    copy.layer = engine::Layers::NameToLayer(UiObjectLayer);
+    // The whole copy is drawn by the tray's camera: a mesh left on the level's layers would be
+    // drawn by the level camera instead, under the interface, and go missing from the card.
+    SetLayer(copy, engine::Layers::NameToLayer(UiObjectLayer));
     target = &copy;
     copy.localPosition = oldPos;
     canChangeState = true;
@@ -104,6 +134,7 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     const engine::Vec3 world = copy.lossyScale();
     copy.localScale = wanted / world;
     defualtScale = copy.localScale;
+    restParentScale = node().lossyScale().x;
 
     if (auto* box = copy.GetComponent<engine::BoxCollider>()) RemoveBox(*box);
 
@@ -121,8 +152,9 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     const ObjectID& identity = *objectId;
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());
-    fittedScale = FitInCard(copy);
-    if (fittedScale > 0.0f) copy.localScale = fittedScale * defualtScale;  // no grow-and-shrink at the start
+    FitInCard(copy);
+    copy.localScale = RestScale();  // no grow-and-shrink at the start
+    copy.localPosition = oldPos;
     const float shown = fittedScale > 0.0f ? fittedScale : 1.0f;
     const float width = identity.sizeDeltaX != 0.0f
                             ? identity.sizeDeltaX
@@ -130,6 +162,13 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     rect.SetSizeDelta({width, rect.sizeDelta().y});
     if (engine::Node* overlay = mask.Get(); overlay && overlay->childCount() > 0)
         overlay->GetChild(0).localScale = engine::Vec3(width, LockOverlayHeight, 0.0f);
+    if (engine::Node* overlay = mask.Get()) {
+        // The veil and its padlock cover the copy: the lock is a canvas of its own, drawn above
+        // the tray's 3D copies.
+        auto* above = overlay->GetComponent<engine::Canvas>();
+        if (above == nullptr) above = &overlay->AddComponent<engine::Canvas>();
+        above->sortingOrder = LockOverlayOrder;
+    }
     debugSize = u;
 
     if (identity.scale > 0.0f && identity.scale < 1.0f) sizeOverScale = 1.0f / identity.scale;
@@ -142,35 +181,71 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     MaximumSize(false);
 }
 
-float MoveObject::FitInCard(const engine::Node& copy) const {
-    // Buildings are authored at full size, and the tray shows the level at the level camera's
-    // scale: a wall at its base size would need a card wider than the screen. A part whose
-    // identity sizes neither its copy nor its card is therefore shown fitted to the card.
-    const ObjectID* identity = objectId.Get();
-    if (identity == nullptr || identity->scale != 0.0f || identity->sizeDeltaX != 0.0f) return 0.0f;
-    // Every mesh of the copy, measured across and up the thumbnail.
-    const engine::Mat4 toThumbnail = glm::inverse(node().worldMatrix());
-    engine::Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+void MoveObject::FitInCard(const engine::Node& copy) {
+    fittedScale = 0.0f;
+    restStretch = engine::Vec3(1.0f);
+    oldPos = engine::Vec3(0.0f, 0.0f, RestDepth);
+    // The copy's box in its own axes: every mesh of it, however deep.
+    const engine::Mat4 toCopy = glm::inverse(copy.worldMatrix());
+    engine::Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
         const engine::Mesh* mesh = renderer->drawnMesh();
         if (mesh == nullptr) continue;
         const engine::Bounds& bounds = mesh->bounds();
-        const engine::Mat4 toCard = toThumbnail * renderer->node().worldMatrix();
+        const engine::Mat4 toOwn = toCopy * renderer->node().worldMatrix();
         for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
-                                    (corner & 4) ? 1.0f : -1.0f);
-            const engine::Vec2 p(toCard * engine::Vec4(bounds.center + sign * bounds.extents(), 1.0f));
+            const engine::Vec3 p(toOwn * engine::Vec4(bounds.center + Corner(corner) * bounds.extents(), 1.0f));
             low = glm::min(low, p);
             high = glm::max(high, p);
         }
     }
-    if (low.x > high.x) return 0.0f;
-    // The copy stands at the card's centre, so its reach either way from there counts.
-    const engine::Vec2 extent = 2.0f * glm::max(glm::abs(low), glm::abs(high));
-    const engine::Vec2 card = engine::RectTransform::Of(node()).sizeDelta();
-    const engine::Vec2 room(FittedWidthShare * std::max(card.x, MinimumWidth), FittedHeightShare * card.y);
-    if (extent.x <= room.x && extent.y <= room.y) return 0.0f;
-    return std::min(extent.x > 0.0f ? room.x / extent.x : 1.0f, extent.y > 0.0f ? room.y / extent.y : 1.0f);
+    if (low.x > high.x) return;
+    const engine::Vec3 centre = 0.5f * (low + high), half = 0.5f * (high - low);
+    const engine::Quat turn = copy.localRotation;
+    // The box's corners on the card (across and up the thumbnail) at a local scale of the copy.
+    auto onCard = [&](const engine::Vec3& scale) {
+        std::array<engine::Vec2, 8> points{};
+        for (int corner = 0; corner < 8; ++corner)
+            points[static_cast<std::size_t>(corner)] = engine::Vec2(turn * (scale * (centre + Corner(corner) * half)));
+        return points;
+    };
+    auto spanOf = [](const std::array<engine::Vec2, 8>& points) {
+        engine::Vec2 a(std::numeric_limits<float>::max()), b(std::numeric_limits<float>::lowest());
+        for (const engine::Vec2& p : points) a = glm::min(a, p), b = glm::max(b, p);
+        return std::pair{a, b};
+    };
+
+    // Buildings are authored at full size, and the tray shows the level at the level camera's
+    // scale: a wall at its base size would need a card wider than the screen. A part whose
+    // identity sizes neither its copy nor its card is therefore shown fitted to the card, by the
+    // larger reach of its box.
+    const ObjectID* identity = objectId.Get();
+    const bool sized = identity != nullptr && (identity->scale != 0.0f || identity->sizeDeltaX != 0.0f);
+    if (!sized) {
+        const auto [a, b] = spanOf(onCard(defualtScale));
+        const engine::Vec2 extent = b - a;
+        const engine::Vec2 card = engine::RectTransform::Of(node()).sizeDelta();
+        const engine::Vec2 room(FittedWidthShare * std::max(card.x, MinimumWidth), FittedHeightShare * card.y);
+        if (extent.x > room.x || extent.y > room.y)
+            fittedScale =
+                std::min(extent.x > 0.0f ? room.x / extent.x : 1.0f, extent.y > 0.0f ? room.y / extent.y : 1.0f);
+    }
+
+    // A rod (a lamp post, a rail) fitted by its length would be a hair on the card: where the
+    // copy's outline is thinner than a few pixels, its thin axes are drawn thicker.
+    const float shown = TrayScale() != 0.0f ? TrayScale() : 1.0f;
+    if (OutlineWidth(onCard(shown * defualtScale)) < MinimumThickness) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float thickness = 2.0f * half[axis] * std::abs(shown * defualtScale[axis]);
+            if (thickness > 0.0f && thickness < MinimumThickness)
+                restStretch[axis] = std::min(MinimumThickness / thickness, MaximumStretch);
+        }
+    }
+
+    // The copy stands centred in its card by its box, wherever its own origin lies.
+    const auto [a, b] = spanOf(onCard(RestScale()));
+    const engine::Vec2 middle = 0.5f * (a + b);
+    oldPos = engine::Vec3(-middle.x, -middle.y, RestDepth);
 }
 
 float MoveObject::TrayScale() const {
@@ -178,6 +253,19 @@ float MoveObject::TrayScale() const {
     if (identity != nullptr && identity->scale != 0.0f) return identity->scale;
     return fittedScale;
 }
+
+engine::Vec3 MoveObject::RestScale() const {
+    return (TrayScale() != 0.0f ? TrayScale() : 1.0f) * defualtScale * restStretch;
+}
+
+engine::Vec3 MoveObject::LiftedScale() const {
+    // The card's scale follows the level camera's zoom; the part's own size does not.
+    const float now = node().lossyScale().x;
+    if (now == restParentScale || now == 0.0f || restParentScale == 0.0f) return defualtScale;
+    return defualtScale * (restParentScale / now);
+}
+
+bool MoveObject::ResizedInCard() const { return TrayScale() != 0.0f || restStretch != engine::Vec3(1.0f); }
 
 void MoveObject::Unlock() {
     isLock = false;
@@ -340,7 +428,7 @@ void MoveObject::Drop() {
 
 void MoveObject::Place(ObjectID& spot, bool withDefaultEase) {
     engine::Node& copy = *target;
-    if (TrayScale() != 0.0f) copy.localScale = defualtScale;
+    copy.localScale = LiftedScale();
     copy.SetParent(nullptr, true);
     MyEvent::OnEvent(MyEventType::OnStartPutObject);
     wasPut = true;
@@ -453,8 +541,9 @@ void MoveObject::MaximumSize(bool quick) {
     SetThumbnailSize({originalX, sizeDeltaY}, ThumbnailSeconds, {});
     const ObjectID* identity = objectId.Get();
     engine::Node* copy = target.Get();
-    if (identity == nullptr || copy == nullptr || TrayScale() == 0.0f) return;
-    const engine::Vec3 shown = TrayScale() * defualtScale;
+    if (identity == nullptr || copy == nullptr) return;
+    const engine::Vec3 shown = RestScale();
+    if (!ResizedInCard() && copy->localScale == shown) return;
     if (quick) {
         copy->localScale = shown;
         return;
@@ -465,8 +554,10 @@ void MoveObject::MaximumSize(bool quick) {
 void MoveObject::MinimumModel() {
     const ObjectID* identity = objectId.Get();
     engine::Node* copy = target.Get();
-    if (identity == nullptr || copy == nullptr || TrayScale() == 0.0f) return;
-    engine::Tweens::Scale(*copy, defualtScale, {.duration = ModelSeconds, .tag = std::string(ZoomModelTag)});
+    if (identity == nullptr || copy == nullptr) return;
+    const engine::Vec3 lifted = LiftedScale();
+    if (!ResizedInCard() && copy->localScale == lifted) return;
+    engine::Tweens::Scale(*copy, lifted, {.duration = ModelSeconds, .tag = std::string(ZoomModelTag)});
 }
 
 void MoveObject::MinimumSize(std::function<void()> callback) {
@@ -526,7 +617,7 @@ void MoveObject::AutoPut(std::function<void()> callback, bool /*forFun*/) {
 
 void MoveObject::OnPut(ObjectID& hit, std::function<void()> callback) {
     engine::Node& copy = *target;
-    copy.localScale = defualtScale;
+    copy.localScale = LiftedScale();
     copy.SetParent(nullptr, true);
     MyEvent::OnEvent(MyEventType::OnStartPutObject);
     wasPut = true;

@@ -49,6 +49,12 @@ public:
     /// How much of its card a fitted copy fills, across and up.
     static constexpr float FittedWidthShare = 0.7f;
     static constexpr float FittedHeightShare = 0.6f;
+    /// The thinnest a copy's outline is drawn in its card, in interface units: a few pixels on
+    /// any screen. Its thin axes grow at most this many times for it.
+    static constexpr float MinimumThickness = 18.0f;
+    static constexpr float MaximumStretch = 8.0f;
+    /// The lock overlay's sorting order: above the tray, so it covers the copy.
+    static constexpr int LockOverlayOrder = 1;
     static constexpr int TrayRenderQueue = 3002;
     static constexpr int FlyingSortingOrder = 90;
     static constexpr int FlyingRenderQueue = 99999;
@@ -79,6 +85,12 @@ public:
     /// The copy's size in its card relative to its base size: the identity's scale, else the fit
     /// worked out when the thumbnail was built; 0 when it is shown at its base size.
     float TrayScale() const;
+    /// The copy's local scale at rest in its card: its base scale times TrayScale (when set), with
+    /// thin axes drawn thicker.
+    engine::Vec3 RestScale() const;
+    /// The copy's local scale out of its card: the part's own size in the level at the camera's
+    /// current zoom (the base scale when the zoom is the one the thumbnail was built at).
+    engine::Vec3 LiftedScale() const;
 
     bool CanAutoPut() const;
     void AutoPut(std::function<void()> callback);
@@ -107,9 +119,12 @@ public:
     float sizeOverScale = 1.0f;
 
 private:
-    /// The scale that fits the copy into its card, for an identity that sizes neither; 0 when the
-    /// copy fits at its base size or the identity sizes it.
-    float FitInCard(const engine::Node& copy) const;
+    /// How the copy rests in its card: the fit for an identity that sizes neither copy nor card
+    /// (fittedScale, 0 when it fits at its base size), thin axes drawn thicker (restStretch), and
+    /// the resting place (oldPos) that centres the copy's box in the card.
+    void FitInCard(const engine::Node& copy);
+    /// The copy rests in its card at another scale than its base one.
+    bool ResizedInCard() const;
     void DebugReadOut();
     bool Classify(bool released);
     void EndPress();
@@ -130,9 +145,11 @@ private:
     void SetThumbnailSize(engine::Vec2 size, float seconds, std::function<void()> then);
     std::vector<engine::Renderer*> GlowRenderers() const;
 
-    bool scrolling = false;   // the press was classified as a sideways scroll of the tray
-    engine::Tween sizeTween;  // the thumbnail's running resize
-    float fittedScale = 0;    // the copy's scale in its card when fitted to it (see FitInCard)
+    bool scrolling = false;          // the press was classified as a sideways scroll of the tray
+    engine::Tween sizeTween;         // the thumbnail's running resize
+    float fittedScale = 0;           // the copy's scale in its card when fitted to it (see FitInCard)
+    engine::Vec3 restStretch{1.0f};  // per axis of the copy, how much thicker it rests in its card
+    float restParentScale = 1;       // the thumbnail's world scale when the copy was sized
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/building/MoveObject.h"
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
+#include "game/localization/Translation.h"
+#include "game/localization/TranslationTime.h"
 #include "game/services/PurchaseManager.h"
 #include "game/services/ReportEvent.h"
 
@@ -20,6 +22,8 @@ void ResetSharedState() {
     MyEvent::Reset();
     SceneSingletons::ResetAll();
     ReportEvent::DebugLog = true;
+    Translation::Reset();
+    TranslationTime::ResetPatterns();
     PurchaseManager::ResetInstance();
 }
 

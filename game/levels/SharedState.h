@@ -1,6 +1,6 @@
 #pragma once
 // The game's state that lives outside the scene tree: the build-event bus, the press a thumbnail is
-// handling, the building-turning lock, the singleton instances and the developer log switch.
+// handling, the building-turning lock, the singleton instances, the developer log switch and the phrase library.
 // Opening a level resets what the previous level left behind; a fresh start resets all of it.
 
 namespace game {
@@ -9,7 +9,8 @@ namespace game {
 /// level. Every path that loads a level scene calls it before the load.
 void ResetLevelState();
 /// ResetLevelState, then the rest as a fresh start has it: the bus's start-up flag off, every
-/// singleton instance forgotten, the video-record log on. For the test fixture.
+/// singleton instance forgotten, the video-record log on, the phrase library empty. For the test
+/// fixture.
 void ResetSharedState();
 
 }  // namespace game

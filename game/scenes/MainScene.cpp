@@ -29,6 +29,8 @@
 #include "game/levels/SharedState.h"
 #include "game/levels/UIManager.h"
 #include "game/levels/UITranslate.h"
+#include "game/localization/FontDetect.h"
+#include "game/localization/LoadLanguage.h"
 #include "game/services/AnalyticsMgr.h"
 
 #include <fmt/format.h>
@@ -50,11 +52,11 @@ constexpr int UiObjectLayerIndex = 8;
 // finished ones. Sprites are named shapes and icons the renderer draws.
 const engine::Color SheetColour{1.0f, 1.0f, 1.0f, 0.92f};
 const engine::Color CardColour{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Color InkColour{0.145f, 0.196f, 0.290f, 1.0f};     // #25324A
-const engine::Color SelectedColour{1.0f, 0.478f, 0.349f, 1.0f};  // #FF7A59
+const engine::Color InkColour{0.145f, 0.196f, 0.290f, 1.0f};       // #25324A
+const engine::Color SelectedColour{1.0f, 0.478f, 0.349f, 1.0f};    // #FF7A59
 const engine::Color FinishedColour{0.169f, 0.702f, 0.639f, 1.0f};  // #2BB3A3
 const engine::Color IdleTabColour{0.93f, 0.945f, 0.96f, 1.0f};
-const engine::Color VeilColour{0.655f, 0.690f, 0.745f, 0.6f};   // #A7B0BE
+const engine::Color VeilColour{0.655f, 0.690f, 0.745f, 0.6f};  // #A7B0BE
 const engine::Color WhiteColour{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color CoverColour{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -159,6 +161,7 @@ engine::Text& Label(engine::Node& node, const std::string& text, float fontSize,
     label.fontSize = fontSize;
     label.alignment = alignment;
     label.raycastTarget = false;
+    node.AddComponent<FontDetect>().text = &label;
     return label;
 }
 
@@ -281,6 +284,8 @@ void MainScene::Register() {
 
 void MainScene::Build(engine::Scene& scene) {
     EnsureLayers();
+    // The player's language is current before any text of the interface is shown.
+    scene.CreateNode("LoadLanguage").AddComponent<LoadLanguage>();
 
     // The level session and the tray are created first, so that each is the scene's instance.
     engine::Node& session = scene.CreateNode("GameManger");

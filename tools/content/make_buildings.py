@@ -12,6 +12,12 @@ TERRACOTTA, SLATE, MOSS = "#C8664B", "#6D7A8C", "#7E8F5A"
 WOOD, DARK_WOOD, WHITE, GLASS, WARM = "#B98B5E", "#8B5A3C", "#FFFFFF", "#9FB4C7", "#FFD36E"
 STONE, GRASS, BRICK, LEAF, TRUNK = "#C9C2B5", "#A8C98A", "#A0523D", "#6FA35A", "#7A5233"
 
+# Faces of two boxes that lie in one plane and look the same way fight over the depth and flicker.
+# Pieces that meet are therefore kept a little apart: the townhouse's floors stop 2 cm short of the
+# outer faces of the walls standing on them, the annex's side walls 2 cm below its front and back
+# walls, and the kiosk's back wall and counter top 2 cm inside (and the wall 2 cm below) its side walls.
+FLOOR_DEPTH = 3.56
+
 
 def mesh(shape, pos, scale, color, rot=None, lit=None):
     m = {"shape": shape, "position": pos, "scale": scale, "color": color}
@@ -121,8 +127,8 @@ def townhouse():
     annex = [
         part("Annex_Floor", [0, 0.2, 0], [box([0, 0, 0], [2.6, 0.1, 2.6], WOOD)], 201, "N", targets=[202, 203, 204, 205]),
         part("Annex_Wall_Back", [0, 1.2, -1.2], [box([0, 0, 0], [2.6, 1.9, 0.18], SAGE)], 202, targets=[209]),
-        part("Annex_Wall_Left", [-1.2, 1.2, 0], [box([0, 0, 0], [0.18, 1.9, 2.4], SAGE)], 203, targets=[209]),
-        part("Annex_Wall_Right", [1.2, 1.2, 0], [box([0, 0, 0], [0.18, 1.9, 2.4], SAGE)], 204, targets=[209]),
+        part("Annex_Wall_Left", [-1.2, 1.19, 0], [box([0, 0, 0], [0.18, 1.88, 2.4], SAGE)], 203, targets=[209]),
+        part("Annex_Wall_Right", [1.2, 1.19, 0], [box([0, 0, 0], [0.18, 1.88, 2.4], SAGE)], 204, targets=[209]),
         part("Annex_Wall_Front", [0, 1.2, 1.2], [box([-0.8, 0, 0], [1.0, 1.9, 0.18], SAGE), box([0.8, 0, 0], [1.0, 1.9, 0.18], SAGE),
                                                  box([0, 0.65, 0], [0.6, 0.6, 0.18], SAGE)], 205, "S", targets=[206, 209]),
         part("Annex_Door", [0, 0.85, 1.25], [box([0, 0, 0], [0.6, 1.2, 0.08], DARK_WOOD)], 206, "S",
@@ -132,13 +138,13 @@ def townhouse():
         part("Annex_Roof", [0, 2.55, 0], [mesh("wedge", [0, 0, 0], [3.0, 1.0, 2.9], SLATE)], 209),
     ]
     house = [
-        part("Ground_Floor", [0, 0.2, 0], [box([0, 0, 0], [4.6, 0.12, 3.6], WOOD)], 301, "N", targets=[302, 303, 304, 305]),
+        part("Ground_Floor", [0, 0.2, 0], [box([0, 0, 0], [4.6, 0.12, FLOOR_DEPTH], WOOD)], 301, "N", targets=[302, 303, 304, 305]),
         part("Wall_Back", [0, 1.4, -1.7], [box([0, 0, 0], [4.4, 2.3, 0.2], PINK)], 302, targets=[306]),
         part("Wall_Left", [-2.1, 1.4, 0], [box([0, 0, 0], [0.2, 2.3, 3.2], PINK)], 303, targets=[306]),
         part("Wall_Right", [2.1, 1.4, 0], [box([0, 0, 0], [0.2, 2.3, 3.2], PINK)], 304, targets=[306, 310]),
         part("Wall_Front", [0, 1.4, 1.7], [box([-1.4, 0, 0], [1.6, 2.3, 0.2], PINK), box([1.4, 0, 0], [1.6, 2.3, 0.2], PINK),
                                            box([0, 0.75, 0], [1.2, 0.8, 0.2], PINK)], 305, "S", targets=[306, 309, 311]),
-        part("Upper_Floor", [0, 2.6, 0], [box([0, 0, 0], [4.6, 0.14, 3.6], WOOD)], 306, targets=[307]),
+        part("Upper_Floor", [0, 2.6, 0], [box([0, 0, 0], [4.6, 0.14, FLOOR_DEPTH], WOOD)], 306, targets=[307]),
         part("Upper_Walls", [0, 3.6, 0], [box([0, 0, -1.7], [4.4, 1.9, 0.2], SKY), box([0, 0, 1.7], [4.4, 1.9, 0.2], SKY),
                                           box([-2.1, 0, 0], [0.2, 1.9, 3.2], SKY), box([2.1, 0, 0], [0.2, 1.9, 3.2], SKY)],
              307, oppositeDirection=True, targets=[308, 312, 313]),
@@ -186,11 +192,11 @@ def tutorial():
             "size": 1.0,
             "scenery": [node("Kiosk_Base", [0, 0.1, 0], [box([0, 0, 0], [3.2, 0.2, 3.2], STONE)], tag="Assembly")],
             "parts": [
-                part("Counter", [0, 0.75, 1.0], [box([0, 0, 0], [2.6, 1.1, 0.8], SAND), box([0, 0.6, 0.05], [2.8, 0.1, 0.95], WOOD)],
+                part("Counter", [0, 0.75, 1.0], [box([0, 0, 0], [2.6, 1.1, 0.8], SAND), box([0, 0.6, 0.05], [2.76, 0.1, 0.95], WOOD)],
                      1, "S", masks=[spot("Counter_Spot", [0, 0.22, 1.0], [2.6, 0.04, 0.8])]),
-                part("Back_Wall", [0, 1.4, -1.3], [box([0, 0, 0], [2.8, 2.4, 0.2], CREAM),
-                                                    box([0, 0.3, 0.11], [1.2, 0.8, 0.04], WHITE),
-                                                    box([0, 0.3, 0.13], [1.0, 0.6, 0.04], GLASS, lit=WARM)], 2, "N"),
+                part("Back_Wall", [0, 1.39, -1.3], [box([0, 0, 0], [2.76, 2.38, 0.2], CREAM),
+                                                     box([0, 0.31, 0.11], [1.2, 0.8, 0.04], WHITE),
+                                                     box([0, 0.31, 0.13], [1.0, 0.6, 0.04], GLASS, lit=WARM)], 2, "N"),
                 part("Side_Walls", [0, 1.4, -0.2], [box([-1.3, 0, 0], [0.2, 2.4, 2.2], CREAM), box([1.3, 0, 0], [0.2, 2.4, 2.2], CREAM)],
                      3, "N", oppositeDirection=True),
                 part("Awning", [0, 2.75, 0.4], [mesh("wedge", [0, 0, 0], [3.2, 0.6, 3.6], TERRACOTTA),
