@@ -1,5 +1,6 @@
 #include "app/HeadlessPlay.h"
 
+#include "app/UrlOpener.h"
 #include "app/window/Screenshots.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,8 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         std::string error;
         screen = openScreen(engine, error);
         if (!screen) return Fail(error);
+        // Only a window the player sees opens addresses; off-screen and headless runs log them.
+        if (screen->staysOpen()) engine.SetUrlOpener(&OpenUrlOnDesktop);
     }
     ScreenshotQueue headlessShots(false);
     auto frame = [&] { return Frame(engine, clock, options.fixedDt, screen.get(), headlessShots); };

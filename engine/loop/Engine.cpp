@@ -1,15 +1,20 @@
 #include "engine/loop/Engine.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/InterfaceSystem.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 Engine* current = nullptr;
-}
+constexpr std::string_view OpenUrlLine = "OpenURL: {0}";
+constexpr std::string_view OpenUrlRefusedLine = "OpenURL: no address given";
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : wallClock(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
@@ -81,5 +86,14 @@ bool Application::isDevelopmentBuild() { return Engine::Current().isDevelopmentB
 const std::filesystem::path& Application::persistentDataPath() { return Engine::Current().dataDir(); }
 UnixMicros Application::NowUtc() { return Engine::Current().clock().NowUtc(); }
 const TimeZone& Application::localZone() { return Engine::Current().zone(); }
+
+void Application::OpenUrl(const std::string& url) {
+    if (url.empty()) {
+        Log::Warning(std::string(OpenUrlRefusedLine));
+        return;
+    }
+    Log::Info(fmt::format(OpenUrlLine, url));
+    if (const Engine::UrlOpener& opener = Engine::Current().urlOpenerInUse()) opener(url);
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -31,8 +33,8 @@ class RenderWorld;
 class InterfaceSystem;
 
 struct EngineOptions {
-    std::filesystem::path dataDir;            // empty: no data folder (nothing is stored)
-    std::unique_ptr<Clock> clock;             // empty: the system clock
+    std::filesystem::path dataDir;  // empty: no data folder (nothing is stored)
+    std::unique_ptr<Clock> clock;   // empty: the system clock
     TimeZone zone = TimeZone::System();
     bool developmentBuild = false;
 };
@@ -88,6 +90,11 @@ public:
     SdkServices& sdk() { return sdkServices; }
     PrefStore& prefs() { return *prefStore; }
     RandomSource& randomSource() { return generalRandom; }
+    /// Opens an address outside the game (a store page, a web page). Without one set, the request
+    /// is only logged; the platform layer sets one that hands the address to the system.
+    using UrlOpener = std::function<void(const std::string& url)>;
+    void SetUrlOpener(UrlOpener opener) { urlOpener = std::move(opener); }
+    const UrlOpener& urlOpenerInUse() const { return urlOpener; }
 
     Event<bool> applicationPaused;  // for listeners that are not components
     Event<> applicationQuitting;
@@ -100,6 +107,7 @@ private:
     bool developmentBuild = false;
     std::unique_ptr<PrefStore> prefStore;  // outlives the scenes, whose last steps may still write
     RandomSource generalRandom;
+    UrlOpener urlOpener;
     MainThreadQueue mainQueue;
     InputState inputState;
     GestureSystem gestureSystem;
@@ -130,6 +138,9 @@ public:
     /// The wall clock's instant, in microseconds since the Unix epoch (UTC).
     static UnixMicros NowUtc();
     static const TimeZone& localZone();
+    /// Asks the platform to open the address (a store page, a web page); an empty one is refused
+    /// with a log line. The game does not learn whether it opened.
+    static void OpenUrl(const std::string& url);
 };
 
 }  // namespace engine
