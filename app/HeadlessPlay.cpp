@@ -20,6 +20,7 @@
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
+#include "game/services/AdManager.h"
 #include "game/services/OutsideServices.h"
 
 #include <fmt/format.h>
@@ -130,6 +131,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     engine::SceneManager::Register(std::string(BootScene), [](engine::Scene&) {});
     engine::SceneManager::LoadScene(std::string(BootScene));
     frame();
+    game::AdManager::Instance();  // the ad service runs from the start
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
     if (auto error = LoadLanguages(options.language)) return Fail(*error, 2);
 

@@ -32,6 +32,7 @@
 #include "game/localization/FontDetect.h"
 #include "game/localization/LoadLanguage.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/services/UiContent.h"
 
 #include <fmt/format.h>
 
@@ -302,7 +303,12 @@ void MainScene::Build(engine::Scene& scene) {
     scaler.matchWidthOrHeight = 0;
 
     // --- The tray ---
-    engine::Node& tray = canvasNode.CreateChild("Tray");
+    // --- The area above the banner; it holds everything but the cover ---
+    engine::Node& content = canvasNode.CreateChild("Content");
+    Rect(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    content.AddComponent<UiContent>();
+
+    engine::Node& tray = content.CreateChild("Tray");
     Rect(tray, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TrayHeight});
     Panel(tray, SheetColour, true, Sprites::Sheet);
     engine::Node& bar = tray.CreateChild("TabBar");
@@ -325,7 +331,7 @@ void MainScene::Build(engine::Scene& scene) {
     traySlide.to = {0, -TrayHeight};
 
     // --- The top bar ---
-    engine::Node& top = canvasNode.CreateChild("TopBar");
+    engine::Node& top = content.CreateChild("TopBar");
     Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
     auto& topSlide = top.AddComponent<UITranslate>();
     topSlide.to = {0, TopBarHeight};
@@ -338,7 +344,7 @@ void MainScene::Build(engine::Scene& scene) {
     TopButton(top, "Restart", Sprites::Restart, {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
 
     // --- Completion texts, shown by the completion layout ---
-    engine::Node& records = canvasNode.CreateChild("Records");
+    engine::Node& records = content.CreateChild("Records");
     records.SetActive(false);
     Rect(records, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 20}, {900, 200});
     engine::Node& recordNode = records.CreateChild("TimeRecord");
@@ -351,7 +357,7 @@ void MainScene::Build(engine::Scene& scene) {
     timeOld.color = InkColour;
 
     // --- The notice of a placement that could not be saved, hidden until then ---
-    engine::Node& noticeNode = canvasNode.CreateChild("SaveNotice");
+    engine::Node& noticeNode = content.CreateChild("SaveNotice");
     Rect(noticeNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -TopBarHeight - 240}, {900, 80});
     engine::Text& noticeText = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
     noticeText.color = InkColour;

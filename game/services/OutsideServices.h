@@ -14,6 +14,8 @@ struct OutsideServices {
     static constexpr std::string_view AttributionFile = "attribution.jsonl";
 
     static engine::IPurchaseStore& Store();
+    static engine::IAdMediation& Ads();
+    static engine::IAttribution& Attribution();
 
     /// The local store's options for the current engine's data folder and the content folder.
     static engine::SimulatedStoreOptions LocalStoreOptions(engine::StoreMode mode);
