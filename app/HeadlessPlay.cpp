@@ -22,6 +22,7 @@
 #include "game/scenes/MainScene.h"
 #include "game/services/AdManager.h"
 #include "game/services/OutsideServices.h"
+#include "game/services/ServiceCommands.h"
 
 #include <fmt/format.h>
 
@@ -122,6 +123,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     auto scriptText = std::make_unique<engine::ScriptedInput>();
     if (!options.script.empty()) {
         engine::ScriptCommands commands = game::PlayCommands();
+        commands.merge(game::ServiceCommands::Commands());
         // The screenshot line works everywhere; without a screen it only says it drew nothing.
         commands.merge(screen ? screen->Commands() : headlessShots.Commands());
         if (auto error = scriptText->AppendFile(options.script, commands)) return Fail(*error, 2);

@@ -302,12 +302,12 @@ void MainScene::Build(engine::Scene& scene) {
     scaler.referenceResolution = {ReferenceWidth, ReferenceHeight};
     scaler.matchWidthOrHeight = 0;
 
-    // --- The tray ---
     // --- The area above the banner; it holds everything but the cover ---
     engine::Node& content = canvasNode.CreateChild("Content");
     Rect(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     content.AddComponent<UiContent>();
 
+    // --- The tray ---
     engine::Node& tray = content.CreateChild("Tray");
     Rect(tray, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TrayHeight});
     Panel(tray, SheetColour, true, Sprites::Sheet);

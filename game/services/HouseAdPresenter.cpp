@@ -58,6 +58,10 @@ void HouseAdPanel::ShowCountdown() {
         label->text = hasEnded() ? std::string() : fmt::format(ClosesInFormat, left);
 }
 
+void HouseAdPanel::CoverGame() { covered = panels::CoverCameras(false); }
+
+void HouseAdPanel::OnDestroy() { panels::UncoverCameras(covered); }
+
 void HouseAdPanel::Close() {
     std::function<void(engine::IAdPresenter::Outcome)> answer = std::exchange(done, {});
     const engine::IAdPresenter::Outcome outcome{.completed = hasEnded(), .clicked = clicked};
@@ -93,6 +97,7 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
     panel.format = format;
     panel.seconds = seconds;
     panel.done = std::move(done);
+    panel.CoverGame();
 
     engine::Node& back = root.CreateChild("Back");
     panels::Fill(back);
@@ -110,8 +115,14 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
     engine::Node& name = picture.CreateChild("Building");
     panels::Place(name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -80}, {-80, 140});
     panels::Label(name, building, 80, engine::TextAlignment::MiddleCenter, panels::Ink);
+    engine::Node& play = picture.CreateChild("Play");
+    panels::Place(play, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {160, 160});
+    panels::Panel(play, panels::Teal, false, "round");
+    engine::Node& playIcon = play.CreateChild("Icon");
+    panels::Place(playIcon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {6, 0}, {84, 84});
+    panels::Panel(playIcon, panels::Paper, false, "icon/play");
     engine::Node& pitch = picture.CreateChild("Pitch");
-    panels::Place(pitch, {0, 0}, {1, 0}, {0.5f, 0}, {0, 320}, {-80, 200});
+    panels::Place(pitch, {0, 0}, {1, 0}, {0.5f, 0}, {0, 260}, {-80, 160});
     panels::Label(pitch, fmt::format("Build the {} part by part in Velmora", building), 48,
                   engine::TextAlignment::MiddleCenter, panels::Ink);
     engine::Node& badge = picture.CreateChild("Badge");

@@ -5,6 +5,7 @@
 // cancel; a tap on the picture counts as a click.
 
 #include "engine/core/Handle.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/sdk/AdMediation.h"
 
@@ -28,6 +29,10 @@ public:
     static constexpr std::string_view CountdownName = "Countdown";
 
     void OnUpdate() override;
+    /// Gives the game's cameras back.
+    void OnDestroy() override;
+    /// Turns the game's cameras off while the panel covers the screen, as another screen would.
+    void CoverGame();
     void Close();
     void Click() { clicked = true; }
     bool hasEnded() const { return elapsed >= seconds; }
@@ -41,6 +46,8 @@ public:
 
 private:
     void ShowCountdown();
+
+    std::vector<engine::Handle<engine::Camera>> covered;
 };
 
 class HouseAdPresenter final : public engine::IAdPresenter {

@@ -1,5 +1,6 @@
 #include "game/services/PanelKit.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -67,6 +68,24 @@ engine::Button& LabelButton(engine::Node& parent, const std::string& name, const
     Fill(label);
     Label(label, text, ButtonLabelSize, engine::TextAlignment::MiddleCenter, ink);
     return node.AddComponent<engine::Button>();
+}
+
+std::vector<engine::Handle<engine::Camera>> CoverCameras(bool keepMain) {
+    std::vector<engine::Handle<engine::Camera>> covered;
+    const engine::Camera* main = keepMain ? engine::Camera::main() : nullptr;
+    engine::SceneManager::system().VisitActiveComponents([&covered, main](engine::Component& component) {
+        if (auto* camera = dynamic_cast<engine::Camera*>(&component); camera && camera != main && camera->enabled())
+            covered.emplace_back(camera);
+        return false;
+    });
+    for (const engine::Handle<engine::Camera>& camera : covered) camera->SetEnabled(false);
+    return covered;
+}
+
+void UncoverCameras(std::vector<engine::Handle<engine::Camera>>& covered) {
+    for (const engine::Handle<engine::Camera>& camera : covered)
+        if (engine::Camera* view = camera.Get()) view->SetEnabled(true);
+    covered.clear();
 }
 
 }  // namespace game::panels

@@ -5,11 +5,15 @@
 
 #include "engine/core/Math.h"
 
+#include "engine/core/Handle.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Button;
+class Camera;
 class Image;
 class Node;
 class RectTransform;
@@ -43,5 +47,10 @@ engine::Text& Label(engine::Node& node, const std::string& text, float fontSize,
 /// A rounded button named `name` with a centred label.
 engine::Button& LabelButton(engine::Node& parent, const std::string& name, const std::string& text, engine::Color face,
                             engine::Color ink);
+
+/// Turns off the game's cameras (all, or all but the main one) so that a panel above the level
+/// is not drawn over by cameras that draw after the interface; gives back the ones it turned off.
+std::vector<engine::Handle<engine::Camera>> CoverCameras(bool keepMain);
+void UncoverCameras(std::vector<engine::Handle<engine::Camera>>& covered);
 
 }  // namespace game::panels

@@ -35,6 +35,7 @@ void StoreSheet::Show(const engine::StoreProduct& product, std::function<void(bo
     engine::Node& root = panels::OverlayRoot(std::string(NodeName), SortingOrder);
     auto& sheetComponent = root.AddComponent<StoreSheet>();
     sheetComponent.pending = std::move(answer);
+    sheetComponent.covered = panels::CoverCameras(true);  // the level stays in view behind the veil
 
     engine::Node& veil = root.CreateChild("Veil");
     panels::Fill(veil);
@@ -60,6 +61,8 @@ void StoreSheet::Show(const engine::StoreProduct& product, std::function<void(bo
         if (StoreSheet* target = self.Get()) target->Answer(true);
     });
 }
+
+void StoreSheet::OnDestroy() { panels::UncoverCameras(covered); }
 
 void StoreSheet::Answer(bool buy) {
     std::function<void(bool)> answer = std::exchange(pending, {});

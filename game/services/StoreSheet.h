@@ -3,10 +3,13 @@
 // with the product's title, description and price, and "Buy" and "Cancel". Pressing either closes
 // the sheet and answers the store once.
 
+#include "engine/core/Handle.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/sdk/PurchaseStore.h"
 
 #include <functional>
+#include <vector>
 
 namespace game {
 
@@ -23,9 +26,12 @@ public:
     static StoreSheet* Current();
 
     void Answer(bool buy);
+    /// Gives back the cameras the sheet turned off.
+    void OnDestroy() override;
 
 private:
     std::function<void(bool)> pending;
+    std::vector<engine::Handle<engine::Camera>> covered;
 };
 
 }  // namespace game
