@@ -27,8 +27,9 @@ TEST(AnalyticsTest, EventsAreAppendedAsJsonLinesWhenSent) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], R"({"time":"2026-12-31T23:59:59.123Z","event":"auto_fill"})");
     EXPECT_EQ(lines[1], R"({"time":"2026-12-31T23:59:59.123Z","event":"convert","params":{}})");
-    EXPECT_EQ(lines[2],
-              R"({"time":"2026-12-31T23:59:59.123Z","event":"step_complete","params":{"level":"7","step":2,"isVideo":false}})");
+    EXPECT_EQ(
+        lines[2],
+        R"({"time":"2026-12-31T23:59:59.123Z","event":"step_complete","params":{"level":"7","step":2,"isVideo":false}})");
     analytics.Send();
     EXPECT_EQ(ReadLines(file).size(), 3u) << "a second send does not repeat lines";
 }
