@@ -1,5 +1,6 @@
 #include "game/services/PurchaseButton.h"
 
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 #include "game/services/OutsideServices.h"
 #include "game/services/PanelKit.h"
 #include "game/services/PurchaseManager.h"
+#include "game/services/RestorePurchase.h"
 #include "game/services/StoreSheet.h"
 #include "tests/game/services/ServiceTesting.h"
 
@@ -113,6 +115,36 @@ TEST_F(PurchaseButtonTest, BuyingNoAdsHidesTheOfferAndAnOwnedProductShowsPurchas
     world.Step();
     EXPECT_EQ(wrong.State(), State::Error);
     EXPECT_TRUE(world.log().Contains("Catalog has no item with id: velmora.not-in-catalogue"));
+}
+
+TEST_F(PurchaseButtonTest, RestoreGivesBackWhatTheStoreKnowsAndHidesTheOffer) {
+    // Bought once; then this device's record and flag are gone (a reset record, a new phone).
+    game::PurchaseButton& button = Card("velmora.noads");
+    world.Step(3);
+    Tap(world, button.node());
+    PressOnSheet(game::StoreSheet::BuyName);
+    game::PurchaseManager::Instance().ResetData();
+    engine::Prefs::DeleteKey("RemoveAds");
+    ASSERT_FALSE(game::PurchaseManager::Instance().HasProduct("velmora.noads"));
+
+    engine::Node& root = game::panels::OverlayRoot("Settings", 20);
+    engine::Node& row = root.CreateChild("OfferRow");
+    game::panels::Fill(row);
+    engine::Node& offerNode = row.CreateChild("Offer");
+    auto& offer = offerNode.AddComponent<game::NoAdsButtonExample>();
+    engine::Button& restoreButton =
+        game::panels::LabelButton(root, "Restore", "Restore", game::panels::Mist, game::panels::Ink);
+    game::panels::Place(restoreButton.node(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {400, 120});
+    auto& restore = restoreButton.node().AddComponent<game::RestorePurchase>();
+    restore.button = &restoreButton;
+    restore.NoAdsButton = &offer;
+    world.Step(2);
+    ASSERT_TRUE(row.activeSelf());
+    Tap(world, restoreButton.node());
+    EXPECT_TRUE(game::PurchaseManager::Instance().HasProduct("velmora.noads"));
+    EXPECT_TRUE(game::AdManager::IsRemoveAds());
+    EXPECT_FALSE(row.activeSelf()) << "the offer goes";
+    EXPECT_FALSE(world.log().Contains("REMOVE ADS")) << "a restore completes the offer without a product";
 }
 
 }  // namespace
