@@ -36,7 +36,8 @@ void PurchaseButton::OnStart() {
 }
 
 void PurchaseButton::OnDestroy() {
-    if (registered) PurchaseManager::Instance().RemoveButton(this);
+    // A service already gone (the game is ending) has forgotten its buttons.
+    if (PurchaseManager* service = registered ? PurchaseManager::Existing() : nullptr) service->RemoveButton(this);
     registered = false;
 }
 

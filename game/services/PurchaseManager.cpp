@@ -42,6 +42,8 @@ PurchaseManager& PurchaseManager::Instance() {
     return *shared;
 }
 
+PurchaseManager* PurchaseManager::Existing() { return Shared().get(); }
+
 void PurchaseManager::ResetInstance() { Shared().reset(); }
 
 PurchaseManager::PurchaseManager() : cipher(ServiceSettings::Current().purchaseCipher) {

@@ -34,6 +34,8 @@ public:
 
     /// The shared instance; made on first use, with the current engine's store behind its adapter.
     static PurchaseManager& Instance();
+    /// The shared instance when one has been made, else nullptr (nothing is made).
+    static PurchaseManager* Existing();
     /// Forgets the shared instance (a new engine, a test).
     static void ResetInstance();
 
