@@ -3,7 +3,7 @@
 # their panels: a video watched to its end pays and one closed early does not; without fill no
 # advertisement comes up; "Buy" on the store's sheet removes the banner for good, "Cancel" changes
 # nothing.
-#   HeadlessServicesTest.sh VELMORA
+#   HeadlessAdsAndStoreTest.sh VELMORA
 set -uo pipefail
 velmora="$1"
 work="$(mktemp -d)"
