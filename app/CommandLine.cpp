@@ -29,7 +29,8 @@ std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
            "               [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS] [--frames N]\n"
-           "               [--ads fill|no-fill|offline] [--ad-seconds S] [--store ok|offline|error]\n"
+           "               [--services URL] [--ads fill|no-fill|offline] [--ad-seconds S]\n"
+           "               [--store ok|offline|error]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named, else the cottage (and, headless, prints its state at\n"
@@ -47,6 +48,7 @@ std::string Usage() {
            "  --frames N        frames run once the level has started, without a script (default 5)\n"
            "  --language NAME   play in this language (English, Russian, Thai, ...), stored as the player's\n"
            "                    choice before the level opens, so later runs keep it\n"
+           "  --services URL    use the online services at URL (http:// or https://); without it the game is offline\n"
            "  --ads MODE        the local ad network: fill (default), no-fill (every load fails) or offline\n"
            "  --ad-seconds S    length of a full-screen advertisement in seconds (default 5)\n"
            "  --store MODE      the local store: ok (default), offline (nothing can be bought) or error (the\n"
@@ -98,6 +100,11 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--language") {
             if (!value(text) || text.empty()) return "--language needs a language name, such as English or Thai";
             out.language = text;
+        } else if (arg == "--services") {
+            if (!value(text) || (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0))
+                return fmt::format("--services needs an http:// or https:// address (got '{}')", text);
+            while (text.back() == '/') text.pop_back();
+            out.services = text;
         } else if (arg == "--ads") {
             value(text);
             if (text == "fill")

@@ -31,6 +31,8 @@ struct CommandLine {
     double adSeconds = 5;                             // --ad-seconds S: length of a full-screen advertisement
     engine::StoreMode store = engine::StoreMode::Ok;  // --store ok|offline|error
 
+    std::string services;  // base address of the online services, no trailing '/'; empty: offline
+
     bool playsLevel() const { return !world.empty() || !building.empty(); }
 };
 

@@ -23,11 +23,13 @@
 #include "game/services/AdManager.h"
 #include "game/services/OutsideServices.h"
 #include "game/services/ServiceCommands.h"
+#include "game/services/RemoteSettings.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -42,6 +44,9 @@ constexpr int ScreenHeight = 1920;
 constexpr int MaxLoadFrames = 600;
 constexpr int FirstFrames = 5;  // frames run after the level has started, without a script
 constexpr int MaxScriptFrames = 360'000;
+constexpr uint64_t RunSeed = 20'261'225;
+
+constexpr double ServicesWaitSeconds = 5.0;  // per wait, headless only
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
@@ -77,6 +82,15 @@ std::optional<std::string> LoadLanguages(const std::string& language) {
     return std::nullopt;
 }
 
+/// Headless, the online services' answers are waited for (frames run meanwhile), so the start-up
+/// fetch lands before the level opens and the last uploads are acknowledged before the run ends.
+void SettleServices(engine::Engine& engine, const std::function<bool()>& frame) {
+    for (int i = 0; i < 10 && engine.http().inFlight() > 0; ++i) {
+        if (!engine.http().WaitUntilIdle(ServicesWaitSeconds)) return;
+        frame();
+    }
+}
+
 /// The local ad network and store, in the modes the command line asks for.
 void InstallLocalServices(engine::Engine& engine, const CommandLine& options) {
     engine.sdk().ads = std::make_unique<engine::SimulatedAdNetwork>(
@@ -104,9 +118,12 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
 
     auto clockOwner = std::make_unique<engine::FixedClock>(engine::SystemClock().NowUtc());
     engine::FixedClock& clock = *clockOwner;
-    engine::Engine engine({.dataDir = dataDir, .clock = std::move(clockOwner)});
+    engine::Engine engine(
+        {.dataDir = dataDir, .clock = std::move(clockOwner), .net = {.servicesUrl = options.services}});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
     InstallLocalServices(engine, options);
+    // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
+    engine.randomSource().Seed(RunSeed);
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
     std::unique_ptr<PlayScreen> screen;
     if (openScreen) {
@@ -130,9 +147,15 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     }
 
     game::MainScene::Register();
-    engine::SceneManager::Register(std::string(BootScene), [](engine::Scene&) {});
+    engine::SceneManager::Register(std::string(BootScene), [](engine::Scene& scene) {
+        scene.CreateNode("RemoteSettings").AddComponent<game::RemoteSettings>();  // fetches at start
+    });
     engine::SceneManager::LoadScene(std::string(BootScene));
     frame();
+    if (!screen && !options.services.empty()) {
+        frame();  // the boot scene's start steps have asked; this frame sends the requests
+        SettleServices(engine, frame);
+    }
     game::AdManager::Instance();  // the ad service runs from the start
     for (const auto& [key, value] : options.prefs) engine::Prefs::SetInt(key, value);
     if (auto error = LoadLanguages(options.language)) return Fail(*error, 2);
@@ -177,6 +200,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         for (int i = 0; i < extra && open; ++i) open = frame();
     }
     while (open && screen && screen->staysOpen()) open = frame();
+    if (!screen) SettleServices(engine, frame);
     const int status = screen ? screen->Finish() : 0;
 
     if (options.printState) std::printf("%s\n", game::ToJson(game::ReadPlayState()).c_str());

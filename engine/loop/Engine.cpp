@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/net/CurlHttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
@@ -21,6 +22,7 @@ Engine::Engine(EngineOptions options)
       localZone(std::move(options.zone)),
       dataFolder(std::move(options.dataDir)),
       developmentBuild(options.developmentBuild),
+      servicesAddress(std::move(options.net.servicesUrl)),
       previous(current) {
     current = this;
     prefStore = std::make_unique<PrefStore>(dataFolder.empty() ? dataFolder : dataFolder / PrefStore::FileName);
@@ -30,8 +32,21 @@ Engine::Engine(EngineOptions options)
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
-    analyticsService = std::make_unique<JsonLinesAnalytics>(
+    httpClient = std::make_unique<CurlHttpClient>(mainQueue, std::move(options.net.http));
+    reachabilityCheck = std::make_unique<Reachability>(
+        *httpClient, mainQueue, options.net.reachabilityUrl.empty() ? servicesAddress : options.net.reachabilityUrl);
+    remoteConfigService = std::make_unique<HttpRemoteConfig>(HttpRemoteConfig::Setup{
+        .http = *httpClient,
+        .mainThread = mainQueue,
+        .clock = *wallClock,
+        .servicesUrl = servicesAddress,
+        .storeFile = dataFolder.empty() ? std::filesystem::path() : dataFolder / HttpRemoteConfig::FileName});
+    auto events = std::make_unique<JsonLinesAnalytics>(
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.jsonl", *wallClock);
+    if (!servicesAddress.empty() && !dataFolder.empty())
+        events->UploadTo(std::make_unique<AnalyticsOutbox>(*httpClient, *wallClock, servicesAddress,
+                                                           dataFolder / AnalyticsOutbox::FileName));
+    analyticsService = std::move(events);
     interfaceSystem = std::make_unique<InterfaceSystem>(inputState);
 }
 

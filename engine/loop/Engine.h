@@ -1,8 +1,8 @@
 #pragma once
 // Engine: owns every subsystem of one running game (time, scenes, routines, tweens, the main-thread
 // queue, the wall clock and time zone, the data folder, the render state and back-end, the ray
-// casts). Exactly one engine is current at a time; the static facades (Time, SceneManager,
-// Application, ...) forward to it. Tests build their own
+// casts, the web client and the online services). Exactly one engine is current at a time; the
+// static facades (Time, SceneManager, Application, ...) forward to it. Tests build their own
 // engine and throw it away.
 
 #include "engine/audio/AudioBackend.h"
@@ -14,8 +14,11 @@
 #include "engine/loop/MainThread.h"
 #include "engine/loop/RoutineScheduler.h"
 #include "engine/loop/Time.h"
+#include "engine/net/Http.h"
+#include "engine/net/Reachability.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -32,11 +35,18 @@ class RenderBackend;
 class RenderWorld;
 class InterfaceSystem;
 
+struct NetOptions {
+    std::string servicesUrl{};      // base address of the online services, no trailing '/'; empty: offline
+    std::string reachabilityUrl{};  // probed by the reachability check; empty: the services address
+    HttpClientOptions http{};
+};
+
 struct EngineOptions {
     std::filesystem::path dataDir;  // empty: no data folder (nothing is stored)
     std::unique_ptr<Clock> clock;   // empty: the system clock
     TimeZone zone = TimeZone::System();
     bool developmentBuild = false;
+    NetOptions net{};
 };
 
 class Engine {
@@ -88,6 +98,12 @@ public:
     void SetAnalytics(std::unique_ptr<IAnalytics> service) { analyticsService = std::move(service); }
     /// Ad mediation, attribution and the purchase store; empty slots until installed.
     SdkServices& sdk() { return sdkServices; }
+    /// The web client; its answers run in the frame's main-thread phase.
+    IHttpClient& http() { return *httpClient; }
+    Reachability& reachability() { return *reachabilityCheck; }
+    /// The online services' base address; empty when the game runs offline.
+    const std::string& servicesUrl() const { return servicesAddress; }
+    IRemoteConfig& remoteConfig() { return *remoteConfigService; }
     PrefStore& prefs() { return *prefStore; }
     RandomSource& randomSource() { return generalRandom; }
     /// Opens an address outside the game (a store page, a web page). Without one set, the request
@@ -109,6 +125,10 @@ private:
     RandomSource generalRandom;
     UrlOpener urlOpener;
     MainThreadQueue mainQueue;
+    std::string servicesAddress;
+    std::unique_ptr<IHttpClient> httpClient;  // before the services that send through it
+    std::unique_ptr<Reachability> reachabilityCheck;
+    std::unique_ptr<IRemoteConfig> remoteConfigService;
     InputState inputState;
     GestureSystem gestureSystem;
     ScreenInfo screenInfo;

@@ -41,11 +41,13 @@ void JsonLinesAnalytics::ReportEvent(const std::string& name, const AnalyticsPar
 }
 
 void JsonLinesAnalytics::Append(std::string line) {
+    if (outbox) outbox->Add(line);
     written.push_back(line);
     buffered.push_back(std::move(line));
 }
 
 void JsonLinesAnalytics::Send() {
+    if (outbox) outbox->Send();
     if (buffered.empty() || path.empty()) {
         buffered.clear();
         return;

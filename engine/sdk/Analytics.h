@@ -2,13 +2,16 @@
 // The event analytics service the game reports to. The local implementation appends one JSON
 // object a line to <data>/analytics.jsonl:
 //   {"time": "2026-12-23T06:20:00.123Z", "event": "level_start", "params": {"level": "1"}}
-// A bare event has no "params" member; an empty map is written as {}.
+// A bare event has no "params" member; an empty map is written as {}. With an outbox the same
+// events are also uploaded to the online services.
 
 #include "engine/core/Clock.h"
+#include "engine/sdk/AnalyticsOutbox.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -39,6 +42,9 @@ public:
     void ReportEvent(const std::string& name, const AnalyticsParams& params) override;
     void Send() override;
 
+    /// Also uploads every event sent from now on (and what earlier runs left unsent).
+    void UploadTo(std::unique_ptr<AnalyticsOutbox> uploads) { outbox = std::move(uploads); }
+
     /// Every line written so far (sent or not), for tools and tests.
     const std::vector<std::string>& lines() const { return written; }
 
@@ -50,6 +56,7 @@ private:
     std::vector<std::string> buffered;
     std::vector<std::string> written;
     bool reportedFailure = false;
+    std::unique_ptr<AnalyticsOutbox> outbox;
 };
 
 /// ISO-8601 UTC text of an instant, with milliseconds: "2026-12-23T06:20:00.123Z".

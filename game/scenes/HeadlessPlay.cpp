@@ -6,8 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Tappable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/building/HouseController.h"
@@ -15,11 +18,24 @@
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
+#include "game/building/SaveNotice.h"
+#include "game/economy/EconomyKeys.h"
+#include "game/economy/SaveSystem.h"
+#include "game/economy/Storage.h"
+#include "game/localization/LocalizationKeys.h"
+#include "game/rewards/AniNoti.h"
+#include "game/rewards/NotiPanel.h"
+#include "game/rewards/Rate.h"
+#include "game/rewards/UpdatePanel.h"
+#include "game/services/ServiceKeys.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -27,6 +43,9 @@ namespace {
 
 constexpr std::string_view NoThumbnailLine = "drag-part {0}: part {0} has no thumbnail in the tray";
 constexpr std::string_view NoTabLine = "tab {0}: the tray has {1} tabs";
+constexpr std::string_view NoElementLine = "tap {0}: nothing shown and enabled is called that; tappable: {1}";
+constexpr std::string_view NoNoticeLine = "notice: the level has no notice to show it";
+constexpr std::string_view RewardUsage = "expected reward coin|diamond|tip|time N";
 constexpr int LiftFrames = 3;
 constexpr int DragFrames = 12;
 constexpr float LiftPixels = 80.0f;
@@ -37,6 +56,13 @@ constexpr int SettleFrames = 40;
 constexpr float SwipePixels = 200.0f;
 constexpr int SwipeFrames = 5;
 constexpr double LandingSeconds = 0.35;  // a little more than the part's flight
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
 
 Inventory* FindTray() { return engine::SceneManager::FindAny<Inventory>(); }
 // The generator hides its own node while another section is shown, so it is reached through its instance.
@@ -179,7 +205,93 @@ void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput&
     script.WaitSeconds(LandingSeconds);
 }
 
+std::vector<std::string> TappableNames() {
+    std::vector<std::string> names;
+    for (const engine::TappableElement& element : engine::FindTappable(engine::EventSystem::current()))
+        names.push_back(element.node->name);
+    return names;
+}
+
+void TapStep(const std::string& name, engine::ScriptedInput& script) {
+    const engine::TappableElement element = engine::FindTappable(engine::EventSystem::current(), name);
+    if (!element.node) {
+        engine::Log::Error(fmt::format(NoElementLine, name, fmt::join(TappableNames(), ", ")));
+        return;
+    }
+    AddTap(script, element.centre);
+    script.WaitFrames(2);
+}
+
+/// Every component of type T on a node active in the hierarchy, across the loaded scenes.
+template <class T>
+std::vector<T*> FindAllActive() {
+    std::vector<T*> found;
+    engine::SceneManager::system().VisitActiveComponents([&found](engine::Component& component) {
+        if (auto* match = dynamic_cast<T*>(&component)) found.push_back(match);
+        return false;
+    });
+    return found;
+}
+
+/// The front-most drawn position of anything inside the node; -1 when nothing of it is drawn.
+int DrawDepth(const engine::Node& panel, const std::vector<engine::InterfaceDrawItem>& drawn) {
+    for (std::size_t i = drawn.size(); i-- > 0;)
+        for (const engine::Node* n = &drawn[i].graphic->node(); n != nullptr; n = n->parent())
+            if (n == &panel) return static_cast<int>(i);
+    return -1;
+}
+
+void AddIfOpen(std::vector<const engine::Node*>& open, const engine::Node* panel) {
+    if (panel != nullptr && panel->activeInHierarchy()) open.push_back(panel);
+}
+
+WalletState ReadWallet() {
+    // Every change is stored at once, so the save store is what the player owns.
+    return {.coin = SaveSystem::LoadInt(Storage::PathCoin, 0),
+            .diamond = SaveSystem::LoadInt(Storage::PathDiamond, 0),
+            .tip = SaveSystem::LoadInt(Storage::PathTip, StorageSaveKey::TipWhenMissing),
+            .time = SaveSystem::LoadInt(Storage::PathTimer, StorageSaveKey::StorageTimerWhenMissing)};
+}
+
+engine::ScriptCommand RewardCommand() {
+    return [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        const std::optional<int> amount = line.Integer(1);
+        if (line.args.size() != 2 || !amount) return std::string(RewardUsage);
+        const std::string kind = line.args[0];
+        if (kind != "coin" && kind != "diamond" && kind != "tip" && kind != "time") return std::string(RewardUsage);
+        script.Call([kind, n = *amount](engine::ScriptedInput&) {
+            Storage& wallet = Storage::Ensure();
+            if (kind == "coin") wallet.AddFlyingCoin(n, nullptr);
+            if (kind == "diamond") wallet.AddFlyingDiamond(n, nullptr);
+            if (kind == "tip") wallet.AddTip(n);
+            if (kind == "time") wallet.AddTimer(n);
+        });
+        return {};
+    };
+}
+
 }  // namespace
+
+std::vector<std::string> OpenPanels() {
+    std::vector<const engine::Node*> open;
+    for (const AniNoti* notice : FindAllActive<AniNoti>()) {
+        AddIfOpen(open, notice->target.Get());
+        AddIfOpen(open, notice->loadingPanel.Get());
+    }
+    for (const SaveNotice* notice : FindAllActive<SaveNotice>())
+        if (notice->IsShown()) open.push_back(&notice->node());
+    for (const Rate* request : FindAllActive<Rate>()) AddIfOpen(open, request->ratePanel.Get());
+    for (const UpdatePanel* gate : FindAllActive<UpdatePanel>()) AddIfOpen(open, gate->panel.Get());
+    for (const NotiPanel* bought : FindAllActive<NotiPanel>()) AddIfOpen(open, bought->panel.Get());
+    std::vector<engine::InterfaceDrawItem> drawn;
+    engine::EventSystem::current().CollectDrawList(drawn);
+    std::vector<std::pair<int, const engine::Node*>> ordered;
+    for (const engine::Node* panel : open) ordered.emplace_back(DrawDepth(*panel, drawn), panel);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> names;
+    for (const auto& [depth, panel] : ordered) names.push_back(panel->name);
+    return names;
+}
 
 std::optional<engine::Vec2> ThumbnailPoint(int partId) {
     MoveObject* thumbnail = FindThumbnail(partId);
@@ -216,6 +328,12 @@ PlayState ReadPlayState() {
     state.tab = SelectedTab();
     if (const HouseController* control = HouseController::Instance())
         state.facing = static_cast<int>(control->currentDirection);
+    state.wallet = ReadWallet();
+    state.panels = OpenPanels();
+    state.buttons = TappableNames();
+    state.language = engine::Prefs::GetString(ChangeLanguagePrefKey::Language);
+    state.adsRemoved = engine::Prefs::GetInt(AdManagerPrefKey::RemoveAds, 0) == 1;
+    state.scene = engine::SceneManager::GetActiveScene().name;
     return state;
 }
 
@@ -227,6 +345,15 @@ std::string ToJson(const PlayState& state) {
     json["tab"] = state.tab;
     json["facing"] = state.facing;
     json["complete"] = state.complete;
+    json["wallet"] = {{"coin", state.wallet.coin},
+                      {"diamond", state.wallet.diamond},
+                      {"tip", state.wallet.tip},
+                      {"time", state.wallet.time}};
+    json["panels"] = state.panels;
+    json["buttons"] = state.buttons;
+    json["language"] = state.language;
+    json["ads_removed"] = state.adsRemoved;
+    json["scene"] = state.scene;
     return json.dump();
 }
 
@@ -253,6 +380,24 @@ engine::ScriptCommands PlayCommands() {
         });
         return {};
     };
+    commands["tap"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        const std::string name = Trimmed(line.rest);
+        if (name.empty()) return "expected tap NAME (a button's node name or its text)";
+        script.Call([name](engine::ScriptedInput& s) { TapStep(name, s); });
+        return {};
+    };
+    commands["notice"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        script.Call([message = Trimmed(line.rest)](engine::ScriptedInput&) {
+            AniNoti* notice = AniNoti::Instance();
+            if (notice == nullptr) {
+                engine::Log::Error(std::string(NoNoticeLine));
+                return;
+            }
+            notice->Push(message);
+        });
+        return {};
+    };
+    commands["reward"] = RewardCommand();
     return commands;
 }
 

@@ -11,6 +11,14 @@
 
 namespace game {
 
+/// The four balances as the save store holds them.
+struct WalletState {
+    int coin = 0;
+    int diamond = 0;
+    int tip = 0;
+    int time = 0;
+};
+
 /// What a player or the save file can see of the level being played.
 struct PlayState {
     std::vector<int> ids;     // every part identifier, in discovery order
@@ -19,19 +27,30 @@ struct PlayState {
     int tab = 0;              // selected tab, 1-based; 0 without a tray
     int facing = 0;           // the current turning control's facing, degrees
     bool complete = false;
+    WalletState wallet;
+    std::vector<std::string> panels;   // open dialogs and overlays, topmost first
+    std::vector<std::string> buttons;  // what `tap` accepts now, topmost first
+    std::string language;              // the stored language; "" until the player picks one
+    bool adsRemoved = false;
+    std::string scene;  // the active scene's name
 };
 
 /// Reads the state of the level loaded in the current engine.
 PlayState ReadPlayState();
-/// One JSON line: {"ids":[...],"placed":[...],"counter":"3/10","tab":1,"facing":0,"complete":false}.
+/// One JSON line: {"ids":[...],"placed":[...],"counter":"3/10","tab":1,"facing":0,"complete":false,
+/// "wallet":{"coin":0,"diamond":0,"tip":3,"time":3},"panels":[...],"buttons":[...],"language":"",
+/// "ads_removed":false,"scene":"..."}.
 std::string ToJson(const PlayState& state);
 
-/// The game's script commands: `drag-part ID` and `tab N`.
+/// The game's script commands: `drag-part ID`, `tab N`, `tap NAME`, and the maintainer's
+/// `notice TEXT` and `reward coin|diamond|tip|time N`.
 engine::ScriptCommands PlayCommands();
 
 /// Screen point of a part's thumbnail and of the spot it is dropped on; empty when the part has
 /// no thumbnail in the tray (placed or unknown).
 std::optional<engine::Vec2> ThumbnailPoint(int partId);
 std::optional<engine::Vec2> SpotPoint(int partId);
+/// The names of the open dialogs and overlays, topmost first.
+std::vector<std::string> OpenPanels();
 
 }  // namespace game

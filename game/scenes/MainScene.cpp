@@ -25,12 +25,15 @@
 #include "game/building/MoveObject.h"
 #include "game/building/PartUI.h"
 #include "game/building/SaveNotice.h"
+#include "game/economy/CanvasTravelingObjectSpawner.h"
+#include "game/economy/CoinDisplay.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SharedState.h"
 #include "game/levels/UIManager.h"
 #include "game/levels/UITranslate.h"
 #include "game/localization/FontDetect.h"
 #include "game/localization/LoadLanguage.h"
+#include "game/rewards/AniNoti.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
 
@@ -46,6 +49,7 @@ constexpr std::string_view RestartLevelLine = "restart_level: {0}";
 constexpr std::string_view RestartLevelEvent = "restart_level";
 constexpr std::string_view RestartResult = "restart";
 constexpr std::string_view LevelParam = "level";
+constexpr std::string_view LoadingText = "Loading";
 /// The project layer that carries the tray's 3D copies, drawn by the tray camera only.
 constexpr int UiObjectLayerIndex = 8;
 
@@ -71,6 +75,9 @@ struct Sprites {
     static constexpr std::string_view Restart = "icon/restart";
     static constexpr std::string_view Lock = "icon/lock";
     static constexpr std::string_view Check = "icon/check";
+    static constexpr std::string_view Coin = "icon/coin";
+    static constexpr std::string_view Diamond = "icon/diamond";
+    static constexpr std::string_view Panel = "panel";
 };
 
 constexpr float TabSize = 96.0f;
@@ -78,6 +85,13 @@ constexpr float BadgeSize = 40.0f;
 constexpr float ButtonSize = 124.0f;
 constexpr float IconSize = 76.0f;
 constexpr float PadlockSize = 96.0f;
+constexpr float WalletWidth = 200.0f;
+constexpr float WalletHeight = 96.0f;
+constexpr float WalletIconSize = 72.0f;
+constexpr float FlyingIconSize = 72.0f;
+constexpr float CountersSize = 44.0f;
+constexpr float ToastSize = 40.0f;
+const engine::Color LoadingVeilColour{0.145f, 0.196f, 0.290f, 0.55f};  // navy veil
 
 /// Draws the tray's 3D copies over the building and the interface. It sees the level as the level
 /// camera does, and the interface canvas stands in front of it at that camera's scale, so the
@@ -205,6 +219,75 @@ void Restart() {
     }
     const int progress = total > 0 ? static_cast<int>(static_cast<double>(current) / total * 100.0) : 0;
     levels->ReportFinishEvent(total, std::string(RestartResult), seconds, progress, hints);
+}
+
+// --- The wallet and the notices ---
+
+/// One flying icon, hidden; bursts copy it onto the canvas, anchored at its lower-left corner.
+engine::Node& BuildFlyingIcon(engine::Node& canvasNode, const std::string& name, std::string_view sprite) {
+    engine::Node& icon = canvasNode.CreateChild(name);
+    icon.SetActive(false);
+    Rect(icon, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {FlyingIconSize, FlyingIconSize});
+    Panel(icon, WhiteColour, false, sprite);
+    return icon;
+}
+
+/// A counter at the top centre: a white pill with the currency's icon and the balance.
+void BuildCounter(engine::Node& bar, const std::string& name, MoneyType type, float x, engine::Canvas& canvas,
+                  engine::Node& origin, engine::Node& flying) {
+    engine::Node& counter = bar.CreateChild(name);
+    Rect(counter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {WalletWidth, WalletHeight});
+    Panel(counter, SheetColour, false, Sprites::Panel);
+    engine::Node& icon = counter.CreateChild("Icon");
+    Rect(icon, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {WalletHeight / 2, 0}, {WalletIconSize, WalletIconSize});
+    Panel(icon, WhiteColour, false, type == MoneyType::Coin ? Sprites::Coin : Sprites::Diamond);
+    engine::Node& amountNode = counter.CreateChild("Amount");
+    Rect(amountNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {WalletHeight / 2, 0}, {-WalletHeight, 0});
+    engine::Text& amount = Label(amountNode, "0", CountersSize, engine::TextAlignment::MiddleCenter);
+    amount.color = InkColour;
+    auto& spawner = counter.AddComponent<CanvasTravelingObjectSpawner>();
+    spawner.canvas = &canvas;
+    spawner.coinTemplate = type == MoneyType::Coin ? &flying : nullptr;
+    spawner.diamondTemplate = type == MoneyType::Diamond ? &flying : nullptr;
+    spawner.startPoint = &origin;
+    spawner.isWidth = true;  // the canvas matches the screen's width
+    auto& display = counter.AddComponent<CoinDisplay>();
+    display.type = type;
+    display.spawner = &spawner;
+    display.setting.coin = &icon;
+    display.setting.text = &amount;
+}
+
+/// The toast, rising from above the tray, and the loading overlay that covers the level.
+void BuildNotices(engine::Node& canvasNode) {
+    engine::Node& root = canvasNode.CreateChild("AniNoti");
+    root.SetActive(false);
+    Rect(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Node& spot = root.CreateChild("ToastSpot");
+    Rect(spot, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, MainScene::TrayHeight + 180}, {0, 0});
+    engine::Node& toast = spot.CreateChild("Toast");
+    Rect(toast, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 120});
+    engine::Image& back = Panel(toast, SheetColour, false, Sprites::Panel);
+    engine::Node& line = toast.CreateChild("Text");
+    Rect(line, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-48, 0});
+    engine::Text& text = Label(line, "", ToastSize, engine::TextAlignment::MiddleCenter);
+    text.color = InkColour;
+    engine::Node& loading = root.CreateChild("Loading");
+    Rect(loading, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Panel(loading, LoadingVeilColour, true);  // holds the player's taps while a video loads
+    engine::Node& card = loading.CreateChild("Card");
+    Rect(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 160});
+    Panel(card, CardColour, false, Sprites::Panel);
+    engine::Node& label = card.CreateChild("Text");
+    Rect(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Label(label, std::string(LoadingText), 48, engine::TextAlignment::MiddleCenter).color = InkColour;
+    loading.SetActive(false);
+    auto& notice = root.AddComponent<AniNoti>();
+    notice.target = &toast;
+    notice.image = &back;
+    notice.text = &text;
+    notice.loadingPanel = &loading;
+    root.SetActive(true);
 }
 
 // --- Templates ---
@@ -343,6 +426,14 @@ void MainScene::Build(engine::Scene& scene) {
     });
     TopButton(top, "Restart", Sprites::Restart, {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
 
+    // --- The wallet's counters; bursts fly from the middle of the screen unless told otherwise ---
+    engine::Node& origin = canvasNode.CreateChild("BurstOrigin");
+    Rect(origin, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Node& flyingCoin = BuildFlyingIcon(canvasNode, "FlyingCoin", Sprites::Coin);
+    engine::Node& flyingDiamond = BuildFlyingIcon(canvasNode, "FlyingDiamond", Sprites::Diamond);
+    BuildCounter(top, std::string(CoinCounterName), MoneyType::Coin, -115, canvas, origin, flyingCoin);
+    BuildCounter(top, std::string(DiamondCounterName), MoneyType::Diamond, 110, canvas, origin, flyingDiamond);
+
     // --- Completion texts, shown by the completion layout ---
     engine::Node& records = content.CreateChild("Records");
     records.SetActive(false);
@@ -362,6 +453,8 @@ void MainScene::Build(engine::Scene& scene) {
     engine::Text& noticeText = Label(noticeNode, "", 44, engine::TextAlignment::MiddleCenter);
     noticeText.color = InkColour;
     noticeNode.AddComponent<SaveNotice>().label = &noticeText;
+
+    BuildNotices(canvasNode);
 
     // --- The screen cover, above everything ---
     engine::Node& coverNode = canvasNode.CreateChild("Cover");

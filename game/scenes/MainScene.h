@@ -1,7 +1,8 @@
 #pragma once
 // "Main Scene": the level interface loaded on top of a building scene: the parts tray with its tab
 // bar, counter and templates, the top bar (back, zoom, restart), the level session, the screen
-// cover, and the camera that draws the tray's 3D copies over the building.
+// cover, the wallet's coin and diamond counters with their flying icons, the toast and loading
+// overlay, and the camera that draws the tray's 3D copies over the building.
 
 #include <string_view>
 
@@ -19,6 +20,8 @@ struct MainScene {
     static constexpr float TabBarHeight = 110.0f;
     static constexpr float TopBarHeight = 160.0f;
     static constexpr float ThumbnailHeight = 300.0f;
+    static constexpr std::string_view CoinCounterName = "CoinCounter";
+    static constexpr std::string_view DiamondCounterName = "DiamondCounter";
     /// Draws the tray copies; above the level camera.
     static constexpr float TrayCameraDepth = 10.0f;
 

@@ -2,7 +2,14 @@
 
 #include "engine/loop/Engine.h"
 
+#include <array>
+
 namespace game {
+
+std::string_view EnterTabName(int tab) {
+    constexpr std::array<std::string_view, 5> Names{"Gift", "Journey", "MyWorld", "House", "Shop"};
+    return tab >= 0 && tab < static_cast<int>(Names.size()) ? Names[static_cast<std::size_t>(tab)] : std::string_view{};
+}
 
 void AnalyticsMgr::OnCreate() {
     if (!CheckInstance()) return;

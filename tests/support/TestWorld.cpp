@@ -12,15 +12,22 @@ std::filesystem::path MakeTempFolder(const std::string& prefix) {
     return pattern;
 }
 
-TestWorld::TestWorld(TestWorldOptions options) : frameSeconds(options.frameSeconds), folder(MakeTempFolder()) {
+TestWorld::TestWorld(TestWorldOptions options)
+    : frameSeconds(options.frameSeconds),
+      folder(options.dataDir.empty() ? MakeTempFolder() : options.dataDir),
+      ownsFolder(options.dataDir.empty()) {
     auto clock = std::make_unique<engine::FixedClock>(options.startUtc);
     fixedClock = clock.get();
-    eng = std::make_unique<engine::Engine>(engine::EngineOptions{
-        .dataDir = folder, .clock = std::move(clock), .zone = options.zone, .developmentBuild = false});
+    eng = std::make_unique<engine::Engine>(engine::EngineOptions{.dataDir = folder,
+                                                                 .clock = std::move(clock),
+                                                                 .zone = options.zone,
+                                                                 .developmentBuild = false,
+                                                                 .net = std::move(options.net)});
 }
 
 TestWorld::~TestWorld() {
     eng.reset();
+    if (!ownsFolder) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -16,6 +16,8 @@ struct TestWorldOptions {
     double frameSeconds = 1.0 / 60.0;
     engine::UnixMicros startUtc = 1'735'689'540'000'000;  // 2024-12-31 23:59:00 UTC
     engine::TimeZone zone = engine::TimeZone::Utc();
+    engine::NetOptions net{};         // offline unless a services address is given
+    std::filesystem::path dataDir{};  // empty: a fresh folder, removed afterwards; else kept
 };
 
 class TestWorld {
@@ -43,6 +45,7 @@ public:
 private:
     engine::CapturingLog captured;
     std::filesystem::path folder;
+    bool ownsFolder = true;
     engine::FixedClock* fixedClock = nullptr;
     std::unique_ptr<engine::Engine> eng;
 };

@@ -60,10 +60,10 @@ TEST(GameMangerTest, PinchZoomsOnlyAfterTheFirstTutorialAndNotFromTheInterface) 
     struct Row {
         const char* name;
         bool tutorialDone;
-        float startY;  // pixels from the bottom; the tray is the lowest part of the screen
+        float startY;  // pixels from the bottom; the tray (above the banner's strip) is the lowest part
         bool zooms;
     };
-    for (const Row& r : {Row{"over the building", true, 1100, true}, Row{"over the tray", true, 150, false},
+    for (const Row& r : {Row{"over the building", true, 1100, true}, Row{"over the tray", true, 300, false},
                          Row{"before the tutorial", false, 1100, false}}) {
         SCOPED_TRACE(r.name);
         TrayLevel world;

@@ -36,6 +36,9 @@ TEST(MoveObjectTest, ShortPressIsATapAndEqualSidesCountAsDrag) {
     for (const Row& r : {Row{{0, 50}, false}, Row{{50, 0}, false}, Row{{36, 36}, true}, Row{{60, 20}, false}}) {
         SCOPED_TRACE(testing::Message() << r.move.x << "," << r.move.y);
         TrayLevel world;
+        // The tray at the bottom of the screen, as with the advertisements removed, keeps the spot
+        // out of reach of these short moves.
+        engine::Prefs::SetInt("RemoveAds", 1);
         world.Open(OneSection({{.id = 1}}));
         game::MoveObject& thumbnail = *world.Thumbnail(1);
         const engine::Vec2 from = *game::ThumbnailPoint(1);

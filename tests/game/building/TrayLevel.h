@@ -22,7 +22,6 @@
 #include "game/levels/SharedState.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MainScene.h"
-#include "game/services/ServiceKeys.h"
 #include "tests/game/support/GameWorld.h"
 
 #include <string>
@@ -57,9 +56,6 @@ public:
         sections = std::move(sectionList);
         engine::Screen::SetSize(1080, 1920);
         if (tutorialDone) engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        // Laid out as with the advertisements removed: the tray reaches the bottom of the screen,
-        // with no room kept for a banner, as the screen points of these tests expect.
-        engine::Prefs::SetInt(game::AdManagerPrefKey::RemoveAds, 1);
         engine::SceneManager::Register(std::string(LevelName), [this](engine::Scene& scene) { Build(scene); });
         game::MainScene::Register();
         Reopen();

@@ -1,5 +1,6 @@
 #include "game/economy/CoinDisplay.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasScaler.h"
@@ -202,6 +203,36 @@ TEST_F(CoinDisplayTest, OverlappingGainsAndSpendsEndOnTheBalance) {
     wallet.AddFlyingCoin(-2, nullptr);
     EXPECT_EQ(Text(*coins), "30");
     EXPECT_EQ(wallet.TotalCoin(), 30);
+}
+
+/// Remembers the names of the clips started, as a sound device would hear them.
+class HeardSounds final : public engine::AudioBackend {
+public:
+    engine::VoiceId Start(std::shared_ptr<const engine::AudioClip> clip, const engine::VoiceSettings&) override {
+        heard->push_back(clip ? clip->name : "");
+        return heard->size();
+    }
+    void Update(engine::VoiceId, const engine::VoiceSettings&) override {}
+    void Stop(engine::VoiceId) override {}
+    std::shared_ptr<std::vector<std::string>> heard = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(CoinDisplayTest, EachLandingIconChimesWithItsCurrencysSound) {
+    auto device = std::make_unique<HeardSounds>();
+    const auto heard = device->heard;
+    world.engine().SetAudioBackend(std::move(device));
+    auto chime = std::make_shared<engine::AudioClip>();
+    chime->name = "coin";
+    chime->samples.assign(480, 0.0f);
+    coins->spawner->coinAudio = chime;
+    coins->spawner->diamondAudio = nullptr;
+    game::Storage::Ensure().AddFlyingCoin(3, chest.Get());
+    world.StepSeconds(1.5);
+    EXPECT_EQ(*heard, (std::vector<std::string>{"coin", "coin", "coin"}));
+    coins->spawner->onFinished = nullptr;
+    coins->spawner->SpawnObjectsCircular(2, 150, game::MoneyType::Coin);  // no arrival step: no chime
+    world.StepSeconds(1.5);
+    EXPECT_EQ(heard->size(), 3u);
 }
 
 TEST_F(CoinDisplayTest, ACounterStartsFromTheStoredBalanceOfItsCurrency) {

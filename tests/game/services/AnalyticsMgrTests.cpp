@@ -2,6 +2,7 @@
 
 #include "game/services/ReportEvent.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/support/LocalServices.h"
 
 #include <fstream>
 #include <string>
@@ -82,6 +83,108 @@ TEST_F(AnalyticsMgrTest, VideoWatchRecordGoesToTheLogOnlyInBothForms) {
     EXPECT_FALSE(world.log().Contains("**********"));
     world.Step(2);
     EXPECT_TRUE(world.log().Contains("Error")) << "the internet check still ran, and found no connection";
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::LocalServices;
+
+constexpr double WaitSeconds = 20.0;
+
+/// One run of the game with the reporter in its first scene.
+struct GameRun {
+    GameRun(const std::filesystem::path& dataDir, std::string servicesUrl)
+        : world({.net = {.servicesUrl = std::move(servicesUrl)}, .dataDir = dataDir}) {
+        engine::SceneManager::Register("Level", [](engine::Scene&) {});
+        engine::SceneManager::LoadScene("Level");
+        Settle();
+    }
+    /// Runs frames until every upload has answered and its answer has run.
+    void Settle() {
+        for (int frame = 0; frame < 50; ++frame) {
+            ASSERT_TRUE(world.engine().http().WaitUntilIdle(WaitSeconds));
+            world.Step();
+            if (world.engine().http().inFlight() == 0 && world.engine().mainThread().empty()) return;
+        }
+        FAIL() << "uploads kept going";
+    }
+    void Report(const std::vector<std::string>& names) {
+        for (const std::string& name : names) game::AnalyticsMgr::Instance()->ReportEvent(name);
+        Settle();
+    }
+    testing_support::GameWorld world;
+};
+
+class AnalyticsUploadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(services.problem(), ""); }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    std::size_t Waiting() const { return Lines(dataDir / "analytics-outbox.jsonl").size(); }
+
+    LocalServices services;
+    std::filesystem::path dataDir = testing_support::MakeTempFolder();
+};
+
+TEST_F(AnalyticsUploadTest, EventsAreUploadedAsTheyAreSentAndOnlyOnce) {
+    GameRun run(dataDir, services.url());
+    run.Report({"spin", "watch_to_spin"});
+    run.Report({"hint"});
+    EXPECT_EQ(services.ReceivedEvents(), (std::vector<std::string>{"spin", "watch_to_spin", "hint"}));
+    EXPECT_EQ(Waiting(), 0u);
+    EXPECT_EQ(Lines(dataDir / "analytics.jsonl").size(), 3u) << "the local file keeps every event too";
+}
+
+TEST_F(AnalyticsUploadTest, EventsSentOfflineWaitOnDiskForTheNextRun) {
+    {
+        GameRun offline(dataDir, testing_support::ClosedPortUrl());
+        offline.Report({"spin", "get_lucky_box"});
+        EXPECT_EQ(Waiting(), 2u);
+        EXPECT_EQ(offline.world.log().Count(engine::LogLevel::Warning), 1) << "one line for the failed upload";
+    }
+    {
+        GameRun serverDown(dataDir, services.FaultUrl("status-500"));
+        serverDown.Report({"auto_fill"});
+        EXPECT_EQ(Waiting(), 3u);
+    }
+    EXPECT_TRUE(services.ReceivedEvents().empty());
+    {
+        GameRun online(dataDir, services.url());  // the next run uploads what waited, oldest first
+        EXPECT_EQ(services.ReceivedEvents(), (std::vector<std::string>{"spin", "get_lucky_box", "auto_fill"}));
+        EXPECT_EQ(Waiting(), 0u);
+    }
+    GameRun again(dataDir, services.url());
+    EXPECT_EQ(services.ReceivedEvents().size(), 3u) << "acknowledged events are never sent again";
+}
+
+TEST_F(AnalyticsUploadTest, ABatchWhoseAcknowledgementWasLostIsRecordedOnce) {
+    {
+        GameRun lost(dataDir, services.FaultUrl("no-ack"));
+        lost.Report({"spin", "claim_gift_pack"});  // the second waits out the failed first upload
+        EXPECT_EQ(services.ReceivedEvents(), std::vector<std::string>{"spin"});
+        EXPECT_EQ(Waiting(), 2u) << "without an acknowledgement the events stay";
+        lost.world.clock().AdvanceSeconds(engine::AnalyticsOutbox::RetrySeconds);
+        lost.Report({"hint"});  // retried with the waiting ones
+        EXPECT_EQ(services.ReceivedEvents(), (std::vector<std::string>{"spin", "claim_gift_pack", "hint"}));
+        EXPECT_EQ(Waiting(), 3u);
+    }
+    GameRun online(dataDir, services.url());
+    EXPECT_EQ(services.ReceivedEvents(), (std::vector<std::string>{"spin", "claim_gift_pack", "hint"}));
+    EXPECT_EQ(Waiting(), 0u);
+}
+
+TEST_F(AnalyticsUploadTest, WithoutServicesNothingWaitsForUpload) {
+    GameRun offline(dataDir, "");
+    offline.Report({"spin"});
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "analytics-outbox.jsonl"));
+    EXPECT_EQ(Lines(dataDir / "analytics.jsonl").size(), 1u);
+}
+
+TEST(EnterTabNameTest, MenuTabsZeroToFourHaveNamesOthersAreEmpty) {
+    const std::pair<int, std::string_view> rows[] = {{0, "Gift"}, {1, "Journey"}, {2, "MyWorld"}, {3, "House"},
+                                                     {4, "Shop"}, {5, ""},        {-1, ""}};
+    for (const auto& [tab, name] : rows) EXPECT_EQ(game::EnterTabName(tab), name) << tab;
 }
 
 }  // namespace
