@@ -22,8 +22,8 @@
 #include "game/scenes/MainScene.h"
 #include "game/services/AdManager.h"
 #include "game/services/OutsideServices.h"
-#include "game/services/ServiceCommands.h"
 #include "game/services/RemoteSettings.h"
+#include "game/services/ServiceCommands.h"
 
 #include <fmt/format.h>
 
