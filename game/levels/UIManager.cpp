@@ -1,7 +1,9 @@
 #include "game/levels/UIManager.h"
 
 #include "engine/scene/Node.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/UITranslate.h"
+#include "game/rewards/RewardPanel.h"
 
 namespace game {
 
@@ -20,6 +22,12 @@ void UIManager::DeactiveWhenComplete(bool replay) {
     SetShown(light, false);
     for (const engine::Handle<engine::Node>& n : completeDeactive) SetShown(n, false);
     for (const engine::Handle<engine::Node>& n : completeActive) SetShown(n, true);
+    // The level closes on its panel: the challenge-complete panel in a challenge, else the reward.
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels != nullptr && levels->type == LevelType::Challenge)
+        ShowCompleteChallengePanel();
+    else if (RewardPanel* panel = reward.Get())
+        panel->OpenReward(false);
 }
 
 void UIManager::Show() {
@@ -31,7 +39,5 @@ void UIManager::Hiden() {
     for (const engine::Handle<UITranslate>& group : {bottom, left, right})
         if (UITranslate* g = group.Get()) g->Translate();
 }
-
-void UIManager::TimeOut() {}
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "game/localization/FontDetect.h"
 #include "game/localization/LoadLanguage.h"
 #include "game/rewards/AniNoti.h"
+#include "game/scenes/LevelEndPanels.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
 
@@ -454,6 +455,10 @@ void MainScene::Build(engine::Scene& scene) {
     noticeText.color = InkColour;
     noticeNode.AddComponent<SaveNotice>().label = &noticeText;
 
+    // --- The panels that close the level, filled in once the interface exists ---
+    engine::Node& levelEnd = canvasNode.CreateChild("LevelEnd");
+    Rect(levelEnd, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
     BuildNotices(canvasNode);
 
     // --- The screen cover, above everything ---
@@ -492,6 +497,9 @@ void MainScene::Build(engine::Scene& scene) {
     auto& level = session.AddComponent<GameManger>();
     level.effect = &cover;
     level.ui = &bars;
+
+    LevelEndPanels::BuildChallengePanels(levelEnd, bars);
+    LevelEndPanels::BuildRewardPanel(levelEnd, canvas, cover, bars);
 
     session.SetActive(true);
     trayManager.SetActive(true);
