@@ -55,7 +55,9 @@ void LuckyBox::AddBox(int count, engine::Node* from) {
 
 bool LuckyBox::Rewarded() const {
     const engine::Node* won = dialogRewarded.Get();
-    return !IsDialogOpen() && !(won != nullptr && won->activeInHierarchy()) && !canReward;
+    // The diamonds of a watched video are paid after the opening animation: until then the
+    // player still has something coming.
+    return !IsDialogOpen() && !(won != nullptr && won->activeInHierarchy()) && !canReward && !paying;
 }
 
 void LuckyBox::UpdateAmount() {
@@ -74,10 +76,13 @@ void LuckyBox::UpdateAmount() {
     } else if (engine::Text* label = percent.Get()) {
         label->text = fmt::format("{0}", std::min(amount, MaxAmount) * 100 / MaxAmount);
     }
-    if (engine::Node* box = animation.Get()) {
-        engine::Tweens::KillTarget(*box);
+    // Once open the box is on its way to the dialog: late boxes do not pulse it off its jump.
+    engine::Node* box = animation.Get();
+    if (box != nullptr && !hadOpen) {
+        engine::Tweens::KillById(PulseTag);
         box->localScale = engine::Vec3(1.0f);
-        engine::Tweens::PunchScale(*box, engine::Vec3(PulseScale), {.duration = PulseSeconds},
+        engine::Tweens::PunchScale(*box, engine::Vec3(PulseScale),
+                                   {.duration = PulseSeconds, .tag = std::string(PulseTag)},
                                    {.vibrato = 1, .elasticity = 1.0f});
     }
     if (amount > MaxAmount - 1 && !hadOpen) {
@@ -99,7 +104,7 @@ void LuckyBox::Open() {
         Opened();
         return;
     }
-    engine::Tweens::KillTarget(*box);
+    engine::Tweens::KillById(PulseTag);
     engine::Tweens::Scale(*box, engine::Vec3(GrowScale), {.duration = GrowSeconds});
     const engine::Vec3 to = target != nullptr ? target->position() : box->position();
     const engine::Handle<LuckyBox> self(this);
@@ -126,9 +131,11 @@ void LuckyBox::Opened() {
 
 void LuckyBox::Pay() {
     OnSuccess.Invoke();
+    paying = true;
     const engine::Handle<LuckyBox> self(this);
     auto paid = [self] {
         if (!self) return;
+        self->paying = false;
         Storage::Ensure().AddDiamond(self->offer);
         if (engine::Node* won = self->dialogRewarded.Get()) won->SetActive(true);
     };

@@ -32,6 +32,7 @@ public:
     static constexpr float JumpSeconds = 1.0f;
     static constexpr float OpeningSeconds = 0.6f;  // the "box_opening_back" animation
     static constexpr std::string_view OpeningAnimation = "box_opening_back";
+    static constexpr std::string_view PulseTag = "LuckyBoxPulse";
     static constexpr std::string_view OpenLine = "lucky box: {0} diamond(s) offered";
 
     /// Reads the stored count and shows it.
@@ -71,6 +72,7 @@ private:
 
     int offer = 0;
     bool listening = false;
+    bool paying = false;  // a watched video's diamonds wait for the opening animation
 };
 
 }  // namespace game

@@ -456,7 +456,7 @@ void MainScene::Build(engine::Scene& scene) {
     noticeNode.AddComponent<SaveNotice>().label = &noticeText;
 
     // --- The panels that close the level, filled in once the interface exists ---
-    engine::Node& levelEnd = canvasNode.CreateChild("LevelEnd");
+    engine::Node& levelEnd = content.CreateChild("LevelEnd");
     Rect(levelEnd, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
     BuildNotices(canvasNode);
