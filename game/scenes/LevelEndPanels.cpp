@@ -14,6 +14,7 @@
 #include "game/levels/UIManager.h"
 #include "game/rewards/LuckyBox.h"
 #include "game/rewards/Rate.h"
+#include "game/rewards/RateButton.h"
 #include "game/rewards/RateGame.h"
 #include "game/rewards/RewardPanel.h"
 #include "game/scenes/CatalogueScenes.h"
@@ -106,7 +107,18 @@ void BuildRatePanel(engine::Node& canvasNode, Rate& rate) {
     Line(card, "Title", "Enjoying the game?", 200, 56);
     engine::Node& stars = card.CreateChild("Stars");
     Place(stars, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {650, 110});
-    for (int i = 0; i < 5; ++i) Icon(stars, fmt::format("Star{0}", i + 1), "icon/star", {-260.0f + 130.0f * i, 0}, 100);
+    // Each star is a button; its first child, the lit picture, shows once it or a later star is tapped.
+    for (int i = 0; i < 5; ++i) {
+        engine::Node& star = stars.CreateChild(fmt::format("Star{0}", i + 1));
+        Place(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260.0f + 130.0f * i, 0}, {100, 100});
+        Panel(star, panels::Mist, true, "round");
+        engine::Node& lit = star.CreateChild("Lit");
+        Fill(lit);
+        Panel(lit, Gold, false, "round");
+        lit.SetActive(false);
+        star.AddComponent<engine::Button>();
+        star.AddComponent<RateButton>();
+    }
     auto& answers = veil.AddComponent<RateGame>();
     answers.listStar = &stars;
     answers.ratePanel = &veil;
@@ -179,7 +191,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     Place(lucky, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, 60}, {480, 170});
     engine::Node& boxNode = lucky.CreateChild("Box");
     Place(boxNode, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60, 0}, {110, 110});
-    Panel(boxNode, Gold, false, "icon/box");
+    Panel(boxNode, Gold, false, "card");
     engine::Node& gauge = lucky.CreateChild("Gauge");
     Place(gauge, {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {130, 25}, {-240, 44});
     Panel(gauge, panels::Teal, false, "panel");
@@ -197,7 +209,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     engine::Node& boxIcon = canvasNode.CreateChild("FlyingBox");
     boxIcon.SetActive(false);
     Place(boxIcon, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {72, 72});
-    Panel(boxIcon, Gold, false, "icon/box");
+    Panel(boxIcon, Gold, false, "card");
     auto& spawner = lucky.AddComponent<CanvasTravelingObjectSpawner>();
     spawner.canvas = &canvas;
     spawner.coinTemplate = &boxIcon;
@@ -235,7 +247,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     engine::Button& bonus = At(LabelButton(card, "Bonus", "", panels::Coral, panels::Paper), {230, -190}, {460, 150});
     engine::Node& videoIcon = bonus.node().CreateChild("Video");
     Place(videoIcon, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {80, 0}, {80, 80});
-    Panel(videoIcon, panels::Paper, false, "icon/video");
+    Panel(videoIcon, panels::Paper, false, "icon/play");
     engine::Node& bonusText = bonus.node().CreateChild("Multiplier");
     Fill(bonusText);
     panel.t_bonus = &Label(bonusText, "", 64, engine::TextAlignment::MiddleCenter, panels::Paper);
@@ -277,13 +289,14 @@ void LevelEndPanels::BuildChallengePanels(engine::Node& canvasNode, UIManager& u
     timeLeft.SetActive(false);
 
     engine::Node& fail = Veil(canvasNode, FailPanelName);
-    engine::Node& card = Card(fail, {820, 760});
-    Line(card, "Title", "Time's up!", 260, 72);
-    Line(card, "Hint", fmt::format("Get {0} more seconds", balance.extraSeconds), 130, 44);
-    engine::Button& add = At(LabelButton(card, "AddTime", "", panels::Coral, panels::Paper), {0, -20}, {560, 150});
+    engine::Node& card = Card(fail, {820, 620});
+    Line(card, "Title", "Time's up!", 210, 72);
+    Line(card, "Hint", fmt::format("Get {0} more seconds", balance.extraSeconds), 100, 44);
+    Line(card, "Caption", "for an extra-time item, or a video when you have none", -170, 30);
+    engine::Button& add = At(LabelButton(card, "AddTime", "", panels::Coral, panels::Paper), {0, -40}, {560, 150});
     engine::Node& video = add.node().CreateChild("Video");
     Place(video, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {80, 0}, {90, 90});
-    Panel(video, panels::Paper, false, "icon/video");
+    Panel(video, panels::Paper, false, "icon/play");
     engine::Node& addLabel = add.node().CreateChild("Count");
     Fill(addLabel);
     ui.watchedTimeLeft = &Label(addLabel, "", 56, engine::TextAlignment::MiddleCenter, panels::Paper);
@@ -291,7 +304,7 @@ void LevelEndPanels::BuildChallengePanels(engine::Node& canvasNode, UIManager& u
     ui.imageVideo = &video;
     ui.watchAddTime = &add.node();
     engine::Node& giveUp = card.CreateChild("GiveUpGroup");
-    Place(giveUp, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 150});
+    Place(giveUp, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {560, 150});
     engine::Button& quit = At(LabelButton(giveUp, "GiveUp", "Give up", panels::Mist, Ink), {0, 0}, {560, 150});
     quit.onClick.AddBoundListener([] {
         if (LevelManager* levels = LevelManager::Instance())
