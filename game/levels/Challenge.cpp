@@ -4,12 +4,18 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/building/HouseGenerator.h"
 #include "game/building/Inventory.h"
 #include "game/core/MyEvent.h"
+#include "game/economy/Storage.h"
 #include "game/levels/Countdown.h"
 #include "game/levels/UIManager.h"
+#include "game/localization/Translation.h"
+#include "game/rewards/AniNoti.h"
+#include "game/services/AdManager.h"
+#include "game/services/ReportEvent.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +48,13 @@ void Challenge::OnCreate() {
     if (const UIManager* ui = engine::SceneManager::FindAny<UIManager>()) {
         text = ui->startedChallengeText;
         countdownText = ui->countdownText;
+        if (engine::Node* button = ui->watchAddTime.Get())
+            if (auto* press = button->GetComponent<engine::Button>()) {
+                const engine::Handle<Challenge> self(this);
+                press->onClick.AddBoundListener([self] {
+                    if (Challenge* challenge = self.Get()) challenge->AddTime();
+                });
+            }
     }
     MyEvent::OnCompleteAllPart.Add(this, &Challenge::HideTimeLeft);
 }
@@ -107,6 +120,39 @@ void Challenge::OnTimeOut() {
     if (HouseGenerator* generator = HouseGenerator::Instance()) generator->TimeOut();
     isStart = false;
     engine::Log::Info(fmt::format(DoneLine, isStart ? "True" : "False"));
+}
+
+}  // namespace game
+
+namespace game {
+
+void Challenge::AddTime() {
+    Storage& wallet = Storage::Ensure();
+    if (wallet.TotalTimer() > 0) {
+        Call(false);
+        wallet.AddTimer(-1);
+        return;
+    }
+    AdManager* ads = AdManager::Instance();
+    if (ads == nullptr || !ads->IsRewardedVideoReady()) {
+        if (AniNoti* notice = AniNoti::Instance())
+            notice->Push(Translation::Get(AniNoti::CheckInternetKey, AniNoti::CheckInternetText));
+        return;
+    }
+    ReportEvent::ReportVideoWatch("video_ads_available", "rewarded", std::string(AddTimePlacement), "success");
+    const engine::Handle<Challenge> self(this);
+    ads->ShowRewardedVideoAd([self](bool watched) {
+        if (Challenge* challenge = self.Get(); challenge != nullptr && watched) challenge->Call(true);
+    });
+}
+
+void Challenge::Call(bool isWatch) {
+    if (Countdown* clock = countdown.Get()) {
+        clock->AddTime(engine::TimeSpan(0, 0, extraSeconds));
+        clock->Resume();
+    }
+    if (UIManager* ui = engine::SceneManager::FindAny<UIManager>()) ui->HideChallengePanel(isWatch);
+    if (!isStart) StartRoutine(RefreshTimeLeft());
 }
 
 }  // namespace game

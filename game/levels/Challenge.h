@@ -28,6 +28,15 @@ public:
 
     /// Creates the countdown of that span (not started) and listens for its end.
     void Init(engine::TimeSpan countdownSpan);
+    /// The add-time button: spends one extra-time item when the wallet holds one, otherwise
+    /// offers a rewarded video under the placement "add_time".
+    void AddTime();
+    /// Grants the extra time: extends and resumes the clock, hides the fail panel (a watched video
+    /// counts on it) and refreshes the time left again.
+    void Call(bool isWatch);
+
+    static constexpr std::string_view AddTimePlacement = "add_time";
+    int extraSeconds = 30;  // time one item or one video buys
 
     engine::Handle<engine::Text> text;           // count-in label
     engine::Handle<engine::Text> countdownText;  // time-left label

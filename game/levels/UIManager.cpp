@@ -41,7 +41,7 @@ engine::Routine UIManager::CompleteSequence() {
     const LevelManager* levels = LevelManager::Instance();
     const LevelType type = levels != nullptr ? levels->type : LevelType::None;
     if (type == LevelType::Challenge) {
-        SetShown(completeChallengePanel, true);
+        ShowCompleteChallengePanel();
     } else if (type == LevelType::None) {
         OpenReward();
     }
@@ -60,7 +60,5 @@ void UIManager::Hiden() {
     for (const engine::Handle<UITranslate>& group : {bottom, left, right})
         if (UITranslate* g = group.Get()) g->Translate();
 }
-
-void UIManager::TimeOut() {}
 
 }  // namespace game

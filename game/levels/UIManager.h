@@ -9,6 +9,7 @@
 #include "game/core/SceneSingleton.h"
 #include "game/levels/IChallenge.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,12 @@ public:
     void Show();
     /// Slides the bottom, left and right groups away.
     void Hiden();
+    /// The challenge's clock ran out: the fail panel, with its add-time button in the item form
+    /// while the wallet holds extra-time items, else in the video form while videos are left.
     void TimeOut() override;
+    /// Time was granted: hides the fail panel; a watched video counts toward MaxWatch.
+    void HideChallengePanel(bool isWatch);
+    void ShowCompleteChallengePanel();
 
     // Scene configuration
     std::vector<engine::Handle<engine::Node>> completeDeactive;
@@ -50,6 +56,17 @@ public:
     engine::Handle<engine::Node> lightPanel;  // the light-up dialog
     engine::Handle<engine::Text> startedChallengeText;
     engine::Handle<engine::Text> countdownText;
+
+    // The challenge's panels
+    static constexpr float VideoLabelInset = 129.5f;  // reference pixels left of the label for the video icon
+    engine::Handle<engine::Text> watchedTimeLeft;
+    engine::Handle<engine::Node> failChallengePanel;
+    engine::Handle<engine::Node> watchAddTime;
+    int32_t watchedTime = 0;
+    int32_t MaxWatch = 3;
+    engine::Handle<engine::Node> imageVideo;
+    engine::Handle<engine::Node> textAddTime;
+    engine::Handle<engine::Node> hideGiveUp;
     engine::Handle<engine::Node> completeChallengePanel;
 
 private:

@@ -22,10 +22,13 @@
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaveSystem.h"
 #include "game/economy/Storage.h"
+#include "game/levels/UIManager.h"
 #include "game/localization/LocalizationKeys.h"
 #include "game/rewards/AniNoti.h"
+#include "game/rewards/LuckyBox.h"
 #include "game/rewards/NotiPanel.h"
 #include "game/rewards/Rate.h"
+#include "game/rewards/RewardPanel.h"
 #include "game/rewards/UpdatePanel.h"
 #include "game/services/ServiceKeys.h"
 
@@ -283,6 +286,15 @@ std::vector<std::string> OpenPanels() {
     for (const Rate* request : FindAllActive<Rate>()) AddIfOpen(open, request->ratePanel.Get());
     for (const UpdatePanel* gate : FindAllActive<UpdatePanel>()) AddIfOpen(open, gate->panel.Get());
     for (const NotiPanel* bought : FindAllActive<NotiPanel>()) AddIfOpen(open, bought->panel.Get());
+    for (const RewardPanel* reward : FindAllActive<RewardPanel>()) AddIfOpen(open, &reward->node());
+    for (const LuckyBox* lucky : FindAllActive<LuckyBox>()) {
+        AddIfOpen(open, lucky->dialog.Get());
+        AddIfOpen(open, lucky->dialogRewarded.Get());
+    }
+    for (const UIManager* ui : FindAllActive<UIManager>()) {
+        AddIfOpen(open, ui->failChallengePanel.Get());
+        AddIfOpen(open, ui->completeChallengePanel.Get());
+    }
     std::vector<engine::InterfaceDrawItem> drawn;
     engine::EventSystem::current().CollectDrawList(drawn);
     std::vector<std::pair<int, const engine::Node*>> ordered;

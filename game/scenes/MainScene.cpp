@@ -42,6 +42,7 @@
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/RewardPanel.h"
 #include "game/scenes/TutorialScene.h"
+#include "game/scenes/LevelEndPanels.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
 
@@ -453,21 +454,8 @@ engine::Button& DialogButton(engine::Node& card, const std::string& name, const 
 }
 
 void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& bars) {
-    // The reward panel: the end of a normal level, with the way back to the menu.
-    engine::Node& rewardNode = canvasNode.CreateChild("RewardPanel");
-    Rect(rewardNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    engine::Node& rewardCard = DialogCard(rewardNode, "Card", 470);
-    DialogTitle(rewardCard, "Well built!");
-    engine::Node& coins = rewardCard.CreateChild("Coins");
-    Rect(coins, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {110, 110});
-    Panel(coins, WhiteColour, false, Sprites::Coin);
-    RewardPanel& reward = rewardNode.AddComponent<RewardPanel>();
-    DialogButton(rewardCard, "Continue", "Continue", 40, FinishedColour)
-        .onClick.AddBoundListener([handle = engine::Handle<RewardPanel>(&reward)] {
-            if (RewardPanel* panel = handle.Get()) panel->Continue();
-        });
-    rewardNode.SetActive(false);
-    bars.reward = &reward;
+    // The reward panel is built with the other panels that close the level (bars.reward).
+    RewardPanel* reward = bars.reward.Get();
 
     // The light-up dialog: its content closes when the building is lit; the dialog itself is
     // closed by the no-thanks button, or once its content is gone.
@@ -489,7 +477,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     });
     LightItUp& lightUp = lightButton.node().AddComponent<LightItUp>();
     lightUp.button = &lightButton;
-    lightUp.rewardPanel = &reward;
+    lightUp.rewardPanel = reward;
     lightUp.noThankBtn = &noThanks.node();
     lightUp.video = &videoIcon;
     lightUp.textRect = &labelRect;
@@ -608,6 +596,10 @@ void MainScene::Build(engine::Scene& scene) {
     noticeText.color = InkColour;
     noticeNode.AddComponent<SaveNotice>().label = &noticeText;
 
+    // --- The panels that close the level, filled in once the interface exists ---
+    engine::Node& levelEnd = content.CreateChild("LevelEnd");
+    Rect(levelEnd, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
     BuildNotices(canvasNode);
 
     // --- The screen cover, above everything ---
@@ -647,6 +639,8 @@ void MainScene::Build(engine::Scene& scene) {
     level.effect = &cover;
     level.ui = &bars;
 
+    LevelEndPanels::BuildChallengePanels(levelEnd, bars);
+    LevelEndPanels::BuildRewardPanel(levelEnd, canvas, cover, bars);
     const HintParts hintParts = BuildHints(top, canvasNode, inventory);
     bars.completeDeactive.push_back(hintParts.hintButton);
     bars.completeDeactive.push_back(hintParts.autoFillButton);

@@ -193,15 +193,15 @@ TEST_F(CompletionScenarioTest, TheRecordBannerPopsUpStaysAWhileAndFades) {
     EXPECT_FALSE(record.text.empty()) << "faded, not cleared";
 }
 
-TEST_F(CompletionScenarioTest, ContinueOnTheRewardPanelHeadsForTheMenu) {
+TEST_F(CompletionScenarioTest, ClaimOnTheRewardPanelHeadsForTheMenu) {
     engine::Prefs::SetInt(game::HousePrefKey::LitUp("cottage"), 1);
     VisitOnePartShort("cottage");
     PlayParts({game::ReadPlayState().ids.back()});
     Step(2);
     ASSERT_TRUE(RewardShown());
     StepSeconds(3.2);
-    Tap("Continue");
-    Step(3);
+    Tap("Claim");
+    StepSeconds(5);  // the coins fly, then the panel fades out towards the menu
     EXPECT_TRUE(log().Contains("Scene 'Menu' couldn't be loaded")) << "the level manager asked for the menu";
 }
 
