@@ -1,11 +1,14 @@
 #include "game/economy/ShopPanel.h"
 
 #include "engine/scene/Node.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalRow.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BuyButton.h"
+#include "game/economy/EconomyKeys.h"
 #include "game/economy/Package.h"
+#include "game/economy/SaleButton.h"
 #include "game/services/PanelKit.h"
 #include "game/services/PurchaseButton.h"
 
@@ -74,13 +77,38 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     buy.value = static_cast<float>(offer.price.value);
     buy.eventLog = offer.price.placement;
     if (offer.price.kind == BalancePrice::Kind::USD) {
-        auto& store = button.node().AddComponent<PurchaseButton>();
+        PurchaseButton* storeButton = nullptr;
+        if (offer.price.sale) {
+            auto& sale = button.node().AddComponent<SaleButton>();
+            engine::Node& struck = card.CreateChild("SalePrice");
+            Place(struck, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100}, {OfferWidth - 20, 44});
+            auto& text = struck.AddComponent<engine::RichText>();
+            text.fontSize = 32;
+            text.alignment = engine::TextAlignment::MiddleCenter;
+            text.color = Ink;
+            text.raycastTarget = false;
+            sale.saleText = &text;
+            storeButton = &sale;
+        } else {
+            storeButton = &button.node().AddComponent<PurchaseButton>();
+        }
+        PurchaseButton& store = *storeButton;
         store.storeProductId = offer.price.product;
         store.priceLabel = button.node().GetChild(0).GetComponent<engine::Text>();
         store.onPurchaseComplete.AddListener(
             [target = engine::Handle<BuyButton>(&buy)](const engine::StoreProduct& product) {
                 if (BuyButton* paid = target.Get()) paid->PurchaseSuccessful(product);
             });
+        if (offer.price.combo) {
+            auto& combo = card.AddComponent<ComboButton>();
+            combo.text = store.priceLabel;
+            store.onPurchaseComplete.AddListener(
+                [target = engine::Handle<ComboButton>(&combo)](const engine::StoreProduct&) {
+                    if (ComboButton* bought = target.Get()) bought->Deactivate();
+                });
+            // A combo bought in an earlier run stays retired.
+            if (engine::Prefs::GetInt(ComboButtonPrefKey::ShopCombo) == 1) card.SetActive(false);
+        }
     }
     return buy;
 }

@@ -2,8 +2,10 @@
 // kind, and ad removal bought for good.
 
 #include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/BuyButton.h"
 #include "game/economy/Package.h"
+#include "game/economy/SaleButton.h"
 #include "game/rewards/AniNoti.h"
 #include "tests/game/rewards/MenuRewardsWorld.h"
 
@@ -63,6 +65,72 @@ TEST(PackageTest, APackWithAdRemovalRemovesAdvertisementsForGood) {
     pack.Reward();
     EXPECT_EQ(engine::Prefs::GetInt("RemoveAds"), 1);
     EXPECT_EQ(world.Diamonds(), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaleButtonTest, TheStruckPriceIsTheBeforePriceInTheCulturesFormatWithTheSymbolAfter) {
+    struct Case {
+        double price;
+        double percent;
+        const char* culture;
+        const char* symbol;
+        std::optional<std::string> struck;
+    };
+    const Case cases[] = {
+        {4.99, 50, "en-US", "$", "<s color=#ff7b00>9.98$</s> "},
+        {4.99, 100, "th-TH", "฿", "<s color=#ff7b00>4.99฿</s> "},
+        {6000, 50, "en-US", "$", "<s color=#ff7b00>12.000$</s> "},  // from 10000 on: no decimals, "." groups
+        {1.5, 50, "xx-XX", "", "<s color=#ff7b00>3.00</s> "},       // the invariant format's sign dropped
+        {4.99, 0, "en-US", "$", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::SaleButton::StruckPrice(c.price, c.percent, c.culture, c.symbol), c.struck) << c.price;
+    std::string symbol;
+    EXPECT_TRUE(game::SaleButton::TryGetCurrencySymbol("USD", symbol));
+    EXPECT_EQ(symbol, "$");
+    EXPECT_TRUE(game::SaleButton::TryGetCurrencySymbol("EUR", symbol));
+    EXPECT_EQ(symbol, "€");
+    EXPECT_FALSE(game::SaleButton::TryGetCurrencySymbol("XYZ", symbol));
+    EXPECT_EQ(symbol, "");
+}
+
+TEST(SaleButtonTest, WithoutASaleTheButtonMovesDownAndShowsNoStruckPrice) {
+    MenuRewardsWorld world(LocalInstant(engine::TimeZone::Utc(), 2026, 8, 1, 10, 0), "UTC");
+    game::MenuRewardsBalance balance = testing_support::TestBalance();
+    balance.shop.push_back({.name = "Combo",
+                            .key = {},
+                            .price = {.kind = game::BalancePrice::Kind::USD,
+                                      .value = 0,
+                                      .placement = {},
+                                      .product = "velmora.combo",
+                                      .sale = true,
+                                      .combo = true},
+                            .contents = {{game::RewardType::Coin, 100}}});
+    world.OpenMenu(balance);
+    world.Step(10);
+    auto& sale = *MenuRewardsWorld::Find("Combo").GetComponent<game::SaleButton>();
+    engine::StoreProduct product;
+    product.id = "velmora.combo";
+    product.price = 4.99;
+    product.currencyCode = "USD";
+    sale.UpdateUI(product);
+    EXPECT_EQ(engine::RectTransform::Of(sale.node()).anchoredPosition(), (engine::Vec2{0, game::SaleButton::NoSaleY}));
+    EXPECT_FALSE(sale.saleText->node().activeSelf());
+}
+
+TEST(ComboButtonTest, ABoughtComboIsMarkedAndRetired) {
+    testing_support::GameWorld world;
+    testing_support::OpenEmptyLevel(world);
+    engine::Node& node = engine::Node::Create("Combo");
+    auto& combo = node.AddComponent<game::ComboButton>();
+    combo.text = &node.CreateChild("Label").AddComponent<engine::Text>();
+    combo.Deactivate();
+    EXPECT_EQ(engine::Prefs::GetInt("shop_combo"), 1);
+    EXPECT_EQ(combo.text->text, "Purchased");
+    EXPECT_FALSE(node.activeSelf());
 }
 
 }  // namespace
