@@ -20,8 +20,8 @@ namespace {
 
 using namespace panels;
 
-constexpr float OfferWidth = 240;
-constexpr float OfferHeight = 300;
+constexpr float OfferWidth = 200;
+constexpr float OfferHeight = 220;
 
 std::string_view IconOf(RewardType type) {
     switch (type) {
@@ -48,17 +48,17 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     Place(card, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {OfferWidth, OfferHeight});
     Panel(card, Paper, false, "card");
     auto& pack = card.AddComponent<Package>();
-    const float rowHeight = 60;
+    const float rowHeight = 48;
     for (std::size_t i = 0; i < offer.contents.size(); ++i) {
         const BalanceEntry& entry = offer.contents[i];
         engine::Node& line = card.CreateChild("Content" + std::to_string(i + 1));
         Place(line, {0, 1}, {1, 1}, {0.5f, 1}, {0, -16 - rowHeight * static_cast<float>(i)}, {-20, rowHeight});
         engine::Node& icon = line.CreateChild("Icon");
-        Place(icon, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {48, 48});
-        Panel(icon, Paper, false, IconOf(entry.type));
+        Place(icon, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {40, 40});
+        Panel(icon, entry.type == RewardType::Tip ? Ink : Paper, false, IconOf(entry.type));
         engine::Node& amount = line.CreateChild("Amount");
         Place(amount, {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-60, 0});
-        engine::Text& label = Label(amount, "", 40, engine::TextAlignment::MiddleCenter, Ink);
+        engine::Text& label = Label(amount, "", 32, engine::TextAlignment::MiddleCenter, Ink);
         Package::Setting setting;
         setting.target = &line;
         setting.value = entry.value;
@@ -69,7 +69,8 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     }
     const bool video = offer.price.kind == BalancePrice::Kind::Video;
     engine::Button& button = LabelButton(card, offer.name, video ? "Watch" : "", video ? Coral : Teal, Paper);
-    Place(button.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {OfferWidth - 32, 80});
+    Place(button.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12}, {OfferWidth - 20, 70});
+    if (engine::Text* label = button.node().GetChild(0).GetComponent<engine::Text>()) label->fontSize = 40;
     auto& buy = button.node().AddComponent<BuyButton>();
     buy.button = &button;
     buy.moneyType = KindOf(offer.price.kind);
@@ -79,9 +80,12 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     if (offer.price.kind == BalancePrice::Kind::USD) {
         PurchaseButton* storeButton = nullptr;
         if (offer.price.sale) {
+            // Hung from the card's top edge, so that the place a sale-less button moves to
+            // (SaleButton::NoSaleY) is the card's bottom row too.
+            Place(button.node(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, -OfferHeight + 12}, {OfferWidth - 20, 70});
             auto& sale = button.node().AddComponent<SaleButton>();
             engine::Node& struck = card.CreateChild("SalePrice");
-            Place(struck, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100}, {OfferWidth - 20, 44});
+            Place(struck, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 86}, {OfferWidth - 20, 40});
             auto& text = struck.AddComponent<engine::RichText>();
             text.fontSize = 32;
             text.alignment = engine::TextAlignment::MiddleCenter;
@@ -117,7 +121,7 @@ void BuildShopPanel(engine::Node& parent, const MenuRewardsBalance& balance) {
     engine::Node& root = parent.CreateChild("ShopPanel");
     Fill(root);
     auto& row = root.AddComponent<engine::HorizontalRow>();
-    row.spacing = 12;
+    row.spacing = 10;
     row.childAlignment = engine::RowAlignment::MiddleLeft;
     row.fitWidth = false;
     for (const BalanceOffer& offer : balance.shop) BuildOfferButton(root, offer);

@@ -13,6 +13,7 @@
 #include "game/economy/BuyButton.h"
 #include "game/economy/ShopPanel.h"
 #include "game/economy/Storage.h"
+#include "game/localization/TranslationTime.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/Daily.h"
 #include "game/rewards/DailyGift.h"
@@ -84,6 +85,9 @@ std::string_view IconOf(RewardType type) {
     return {};
 }
 
+/// Coins and diamonds are drawn in their own colours; the hint lamp takes the ink.
+engine::Color IconColour(RewardType type) { return type == RewardType::Tip ? Ink : Paper; }
+
 engine::Node& PanelRoot(engine::Node& parent, const std::string& name, const std::string& title) {
     engine::Node& root = parent.CreateChild(name);
     Fill(root);
@@ -117,7 +121,7 @@ DailyReward& BuildDailyRewardPanel(engine::Node& parent, const MenuRewardsBalanc
         TextAt(node, "Name", {0.5f, 1}, {0, -22}, {cell, 36}, 28, "Day " + std::to_string(i + 1));
         engine::Node& icon = node.CreateChild("Icon");
         Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {64, 64});
-        Panel(icon, Paper, false, IconOf(balance.daily[i].type));
+        Panel(icon, IconColour(balance.daily[i].type), false, IconOf(balance.daily[i].type));
         day.text = &TextAt(node, "Amount", {0.5f, 0}, {0, 28}, {cell, 40}, 34);
         engine::Node& shine = node.CreateChild("Shine");
         Place(shine, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {12, 12});
@@ -147,10 +151,10 @@ DailyGift& BuildDailyGiftPanel(engine::Node& parent, const MenuRewardsBalance& b
     root.SetActive(false);
     auto& gift = root.AddComponent<DailyGift>();
     gift.path = std::string(DailyGiftKey::DefaultSave);
-    gift.text = &TextAt(root, "GiftTime", {0.5f, 1}, {0, -100}, {800, 48}, 36);
+    gift.text = &TextAt(root, "GiftTime", {0.5f, 1}, {0, -86}, {800, 40}, 30);
     gift.noti = &Badge(root, "GiftBadge");
     engine::Node& row = root.CreateChild("Packs");
-    Place(row, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-40, -200});
+    Place(row, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -55}, {-40, -110});
     float x = 20;
     for (const BalanceOffer& offer : balance.giftPacks) {
         BuyButton& buy = BuildOfferButton(row, offer);
@@ -199,25 +203,25 @@ WheelSpinner& BuildPrizeWheelPanel(engine::Node& parent, const MenuRewardsBalanc
     spinner.animationCurves.push_back(engine::Curve{{0, 0, 0, 3.0f}, {0.6f, 0.92f, 0.5f, 0.5f}, {1, 1, 0, 0}});
 
     engine::Node& wheelNode = root.CreateChild("Wheel");
-    Place(wheelNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {420, 420});
+    Place(wheelNode, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {280, 280});
     Panel(wheelNode, Gold, false, "round");
     spinner.wheel = &wheelNode;
     engine::Node& content = wheelNode.CreateChild("Wings");
-    Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420});
+    Place(content, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
     spinner.wingContent = &content;
     engine::Node& face = root.CreateChild("WingTemplate");
     face.SetActive(false);
-    Place(face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {110, 200});
+    Place(face, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {80, 135});
     auto& wing = face.AddComponent<Wing>();
     engine::Node& icon = face.CreateChild("Icon");
-    Place(icon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {56, 56});
+    Place(icon, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {44, 44});
     wing.imageCoin = &Panel(icon, Paper, false);
     wing.imageTicket = wing.imageCoin;
-    engine::Text& amount = TextAt(face, "Amount", {0.5f, 1}, {0, -100}, {110, 40}, 30);
+    engine::Text& amount = TextAt(face, "Amount", {0.5f, 1}, {0, -72}, {90, 36}, 26);
     wing.coinText = &amount;
     for (const char* mark : {"DiamondMark", "CoinMark", "TipMark"}) {
         engine::Node& node = face.CreateChild(mark);
-        Place(node, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {20, 20});
+        Place(node, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {14, 14});
         Panel(node, Coral, false, "round");
     }
     wing.diamond = &face.GetChild(2);
@@ -225,17 +229,17 @@ WheelSpinner& BuildPrizeWheelPanel(engine::Node& parent, const MenuRewardsBalanc
     wing.tip = &face.GetChild(4);
     spinner.wing = &face;
     engine::Node& pointer = root.CreateChild("Pointer");
-    Place(pointer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 230}, {36, 60});
+    Place(pointer, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 105}, {30, 44});
     Panel(pointer, Coral, false, "tab");
 
-    engine::Button& spin = ButtonAt(root, RewardPanelNames::Spin, "Spin", {0.5f, 0}, {-150, 90}, {260, 96}, Teal);
+    engine::Button& spin = ButtonAt(root, RewardPanelNames::Spin, "Spin", {0.5f, 0}, {-125, 56}, {230, 84}, Teal);
     spinner.buttonSpin = &spin;
     spinner.ticketText = spin.node().GetChild(0).GetComponent<engine::Text>();
     spin.onClick.AddBoundListener([owner = engine::Handle<WheelSpinner>(&spinner)] {
         if (WheelSpinner* alive = owner.Get()) alive->Play();
     });
     engine::Button& watch =
-        ButtonAt(root, RewardPanelNames::WatchSpin, "+1 spin", {0.5f, 0}, {150, 90}, {260, 96}, Coral);
+        ButtonAt(root, RewardPanelNames::WatchSpin, "+1 spin", {0.5f, 0}, {125, 56}, {230, 84}, Coral);
     watch.onClick.AddBoundListener([owner = engine::Handle<WheelSpinner>(&spinner)] {
         if (WheelSpinner* alive = owner.Get()) alive->WatchVideo();
     });
@@ -246,13 +250,13 @@ WheelSpinner& BuildPrizeWheelPanel(engine::Node& parent, const MenuRewardsBalanc
     spinner.target = &wheelNode;
 
     engine::Node& countNode = root.CreateChild("NextFreeSpin");
-    Place(countNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {800, 48});
+    Place(countNode, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -80}, {520, 40});
     auto& countdown = countNode.AddComponent<TimerCountdown>();
     countdown.keyDayPast = std::string(WheelSpinnerSaveKey::TimeSpin);
-    countdown.text = &Label(countNode, "", 36, engine::TextAlignment::MiddleCenter, Ink);
+    countdown.text = &Label(countNode, "", 30, engine::TextAlignment::MiddleCenter, Ink);
     countdown.targetCountDown = &spinner;
     engine::Node& blank = root.CreateChild("Blank");
-    Place(blank, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {820, 56});
+    Place(blank, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -80}, {520, 44});
     Panel(blank, {1, 1, 1, 0.2f}, false, "panel");
     blank.SetActive(false);
     countdown.blank = &blank;
@@ -275,11 +279,11 @@ TimeReward& BuildTimedRewardPanel(engine::Node& parent, const MenuRewardsBalance
     float x = -static_cast<float>(balance.timed.size() - 1) * 120;
     for (std::size_t i = 0; i < balance.timed.size(); ++i) {
         engine::Node& card = root.CreateChild("TimedPack" + std::to_string(i + 1));
-        Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20}, {200, 200});
+        Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 40}, {200, 180});
         Panel(card, Paper, false, "card");
         engine::Node& icon = card.CreateChild("Icon");
         Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {80, 80});
-        Panel(icon, Paper, false, IconOf(balance.timed[i].type));
+        Panel(icon, IconColour(balance.timed[i].type), false, IconOf(balance.timed[i].type));
         TimeReward::RewardPack pack;
         pack.type = balance.timed[i].type;
         pack.amount = balance.timed[i].amount;
@@ -289,9 +293,9 @@ TimeReward& BuildTimedRewardPanel(engine::Node& parent, const MenuRewardsBalance
         x += 240;
     }
     reward.textTime = &TextAt(root, "PlayTime", {0.5f, 1}, {0, -100}, {800, 48}, 36);
-    reward.claimLeft = &TextAt(root, "TimeLeft", {0.5f, 0}, {0, 200}, {800, 44}, 34);
-    reward.bonusText = &TextAt(root, "Bonus", {0.5f, 0}, {0, 150}, {800, 44}, 34);
-    engine::Button& watch = ButtonAt(root, RewardPanelNames::WatchTimed, "Watch", {0.5f, 0}, {0, 80}, {320, 96}, Coral);
+    reward.claimLeft = &TextAt(root, "TimeLeft", {0.5f, 0}, {0, 190}, {500, 44}, 32);
+    reward.bonusText = &TextAt(root, "Bonus", {0.5f, 0}, {0, 145}, {500, 44}, 32);
+    engine::Button& watch = ButtonAt(root, RewardPanelNames::WatchTimed, "Watch", {0.5f, 0}, {0, 70}, {300, 84}, Coral);
     watch.onClick.AddBoundListener([owner = engine::Handle<TimeReward>(&reward)] {
         if (TimeReward* alive = owner.Get()) alive->WatchVideo();
     });
@@ -333,6 +337,7 @@ void RegisterRewardsTestScene(const MenuRewardsBalance& balance) {
         scaler.referenceResolution = {ReferenceWidth, ReferenceHeight};
         scaler.matchWidthOrHeight = 0;
         Panel(canvasNode, Sky, false);
+        canvasNode.AddComponent<TranslationTime>();  // the time patterns of the player's language
         scene.CreateNode(std::string(Storage::NodeName)).AddComponent<Storage>();
         struct Area {
             const char* name;
@@ -340,9 +345,9 @@ void RegisterRewardsTestScene(const MenuRewardsBalance& balance) {
             engine::Vec2 max;
         };
         // The bottom strip stays free for the banner advertisement.
-        const Area areas[] = {{"GiftPage", {0, 0.70f}, {1, 1}},
-                              {"GiftPackPage", {0, 0.53f}, {1, 0.70f}},
-                              {"ShopPage", {0, 0.37f}, {1, 0.53f}},
+        const Area areas[] = {{"GiftPage", {0, 0.74f}, {1, 1}},
+                              {"GiftPackPage", {0, 0.55f}, {1, 0.74f}},
+                              {"ShopPage", {0, 0.37f}, {1, 0.55f}},
                               {"WheelPage", {0, 0.09f}, {0.5f, 0.37f}},
                               {"TimedPage", {0.5f, 0.09f}, {1, 0.37f}}};
         std::vector<engine::Node*> pages;

@@ -226,6 +226,26 @@ void WheelSpinner::InitialWing() {
     content->SetLocalEulerAngles({0, 0, WingContentAngle});
 }
 
+engine::Component* Wing::CloneInto(engine::Node& target) const {
+    Wing& copy = target.AddComponent<Wing>();
+    copy.imageCoin = imageCoin;
+    copy.imageTicket = imageTicket;
+    copy.coinText = coinText;
+    copy.diamond = diamond;
+    copy.coinImage = coinImage;
+    copy.tip = tip;
+    return &copy;
+}
+
+void Wing::RemapReferences(const engine::CloneMap& map) {
+    imageCoin = map.Map(imageCoin);
+    imageTicket = map.Map(imageTicket);
+    coinText = map.Map(coinText);
+    diamond = map.Map(diamond);
+    coinImage = map.Map(coinImage);
+    tip = map.Map(tip);
+}
+
 void Wing::Init(const WheelSpinner::WheelGift& gift) {
     for (const engine::Handle<engine::Node>& mark : {diamond, coinImage, tip})
         if (engine::Node* shown = mark.Get()) shown->SetActive(false);

@@ -105,6 +105,9 @@ private:
 class Wing : public engine::Component {
 public:
     void Init(const WheelSpinner::WheelGift& gift);
+    /// Faces are laid out as copies of one template.
+    engine::Component* CloneInto(engine::Node& target) const override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
     engine::Handle<engine::Image> imageCoin;
     engine::Handle<engine::Image> imageTicket;
