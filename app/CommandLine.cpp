@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -25,12 +29,31 @@ bool ParseNumber(const std::string& text, T& value) {
 
 }  // namespace
 
+std::optional<CommandLine::WallTime> ParseWallTime(const std::string& text) {
+    // Exactly YYYY-MM-DDTHH:MM:SS.
+    static constexpr std::string_view Shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != Shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (Shape[i] == 'd' ? !digit : text[i] != Shape[i]) return std::nullopt;
+    }
+    auto field = [&text](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
+    CommandLine::WallTime wall{field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2), field(17, 2)};
+    static constexpr int MonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (wall.year % 4 == 0 && wall.year % 100 != 0) || wall.year % 400 == 0;
+    if (wall.year < 1 || wall.month < 1 || wall.month > 12 || wall.day < 1 ||
+        wall.day > MonthDays[wall.month - 1] - (wall.month == 2 && !leap ? 1 : 0) || wall.hour > 23 ||
+        wall.minute > 59 || wall.second > 59)
+        return std::nullopt;
+    return wall;
+}
+
 std::string Usage() {
     return "usage: velmora [--window | --offscreen | --headless] [--size WxH] [--screenshot FILE]\n"
            "               [--data-dir DIR] [--world ID | --building FILE] [--script FILE] [--print-state]\n"
            "               [--pref KEY=INTEGER]... [--language NAME] [--fixed-dt SECONDS] [--frames N]\n"
            "               [--services URL] [--ads fill|no-fill|offline] [--ad-seconds S]\n"
-           "               [--store ok|offline|error]\n"
+           "               [--store ok|offline|error] [--clock YYYY-MM-DDTHH:MM:SS] [--zone NAME] [--seed N]\n"
            "       velmora --check-building FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named; without either it starts the game as a player's launch\n"
@@ -54,8 +77,30 @@ std::string Usage() {
            "  --ad-seconds S    length of a full-screen advertisement in seconds (default 5)\n"
            "  --store MODE      the local store: ok (default), offline (nothing can be bought) or error (the\n"
            "                    store refuses every purchase after its sheet)\n"
+           "  --clock TIME      the local wall time at launch, YYYY-MM-DDTHH:MM:SS; the clock then moves with the "
+           "frames\n"
+           "  --zone NAME       the local time zone, a tz database name such as Europe/Berlin (default: the "
+           "machine's)\n"
+           "  --seed N          seed of the game's random source (bonus draws, spins, bursts); default a fixed seed\n"
            "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
 }
+
+namespace {
+
+/// A name of the system's tz database: a file under its folder, reached without leaving it.
+bool IsKnownZone(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
+    if (!std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '+';
+        }))
+        return false;
+    const char* folder = std::getenv("TZDIR");
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(folder && *folder ? folder : "/usr/share/zoneinfo") / name, error);
+}
+
+}  // namespace
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -129,6 +174,21 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
                 out.store = engine::StoreMode::Error;
             else
                 return fmt::format("--store needs ok, offline or error (got '{}')", text);
+        } else if (arg == "--clock") {
+            if (!value(text) || !(out.clock = ParseWallTime(text)))
+                return fmt::format("--clock needs a local date and time YYYY-MM-DDTHH:MM:SS (got '{}')", text);
+        } else if (arg == "--zone") {
+            if (!value(text) || !IsKnownZone(text))
+                return fmt::format("--zone needs a time zone of the tz database, such as Europe/Berlin (got '{}')",
+                                   text);
+            out.zone = text;
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            if (!value(text) || text.empty() || text.size() > 19 ||
+                !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return fmt::format("--seed needs a whole number, 0 or more (got '{}')", text);
+            seed = std::stoull(text);
+            out.seed = seed;
         } else if (arg == "--fixed-dt") {
             if (!value(text) || !ParseNumber(text, out.fixedDt) || !(out.fixedDt > 0))
                 return fmt::format("--fixed-dt needs a positive number of seconds (got '{}')", text);

@@ -4,6 +4,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/PurchaseStore.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,11 +34,21 @@ struct CommandLine {
 
     std::string services;  // base address of the online services, no trailing '/'; empty: offline
 
+    // The run's wall clock, zone and random source
+    struct WallTime {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    };
+    std::optional<WallTime> clock;  // --clock: the local wall time at launch; empty: the machine's clock
+    std::string zone;               // --zone: a tz database name; empty: the machine's zone
+    std::optional<uint64_t> seed;   // --seed: the engine's random source; empty: the run's fixed seed
+
     bool playsLevel() const { return !world.empty() || !building.empty(); }
 };
 
 /// Parses the arguments after the program name; an error text for a bad one.
 std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
 std::string Usage();
+/// "YYYY-MM-DDTHH:MM:SS" as a calendar date and time; nothing for other text or a date that does not exist.
+std::optional<CommandLine::WallTime> ParseWallTime(const std::string& text);
 
 }  // namespace app

@@ -126,14 +126,21 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         model = std::move(loaded.model);
     }
 
-    auto clockOwner = std::make_unique<engine::FixedClock>(engine::SystemClock().NowUtc());
+    const engine::TimeZone zone = options.zone.empty() ? engine::TimeZone::System() : engine::TimeZone(options.zone);
+    engine::UnixMicros launch = engine::SystemClock().NowUtc();
+    if (const auto& wall = options.clock) {
+        const int64_t wallSeconds =
+            engine::UnixSecondsFromCivil(wall->year, wall->month, wall->day, wall->hour, wall->minute, wall->second);
+        launch = (wallSeconds - zone.ResolveLocal(wallSeconds).offset.seconds) * 1'000'000;
+    }
+    auto clockOwner = std::make_unique<engine::FixedClock>(launch);
     engine::FixedClock& clock = *clockOwner;
     engine::Engine engine(
-        {.dataDir = dataDir, .clock = std::move(clockOwner), .net = {.servicesUrl = options.services}});
+        {.dataDir = dataDir, .clock = std::move(clockOwner), .zone = zone, .net = {.servicesUrl = options.services}});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
     InstallLocalServices(engine, options);
     // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
-    engine.randomSource().Seed(RunSeed);
+    engine.randomSource().Seed(options.seed.value_or(RunSeed));
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.
     std::unique_ptr<PlayScreen> screen;
     if (openScreen) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -48,6 +49,9 @@ constexpr std::string_view NoThumbnailLine = "drag-part {0}: part {0} has no thu
 constexpr std::string_view NoTabLine = "tab {0}: the tray has {1} tabs";
 constexpr std::string_view NoElementLine = "tap {0}: nothing shown and enabled is called that; tappable: {1}";
 constexpr std::string_view NoNoticeLine = "notice: the level has no notice to show it";
+constexpr std::string_view ClockUsage =
+    "expected clock +DURATION (a whole number and s, m, h or d: +90s, +45m, +25h, +3d)";
+constexpr std::string_view NoFixedClockLine = "clock: the run's wall clock cannot be moved";
 constexpr std::string_view RewardUsage = "expected reward coin|diamond|tip|time N";
 constexpr int LiftFrames = 3;
 constexpr int DragFrames = 12;
@@ -369,6 +373,27 @@ std::string ToJson(const PlayState& state) {
     return json.dump();
 }
 
+std::optional<double> ClockStep(std::string_view text) {
+    if (text.size() < 3 || text.front() != '+') return std::nullopt;
+    const char unit = text.back();
+    const std::string_view digits = text.substr(1, text.size() - 2);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const double count = std::stod(std::string(digits));
+    switch (unit) {
+        case 's':
+            return count;
+        case 'm':
+            return count * 60;
+        case 'h':
+            return count * 3600;
+        case 'd':
+            return count * 86400;
+        default:
+            return std::nullopt;
+    }
+}
+
 engine::ScriptCommands PlayCommands() {
     engine::ScriptCommands commands;
     commands["drag-part"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
@@ -410,6 +435,19 @@ engine::ScriptCommands PlayCommands() {
         return {};
     };
     commands["reward"] = RewardCommand();
+    commands["clock"] = [](const engine::ScriptLine& line, engine::ScriptedInput& script) -> std::string {
+        const std::optional<double> seconds = line.args.size() == 1 ? ClockStep(line.args[0]) : std::nullopt;
+        if (!seconds) return std::string(ClockUsage);
+        script.Call([by = *seconds](engine::ScriptedInput&) {
+            auto* clock = dynamic_cast<engine::FixedClock*>(&engine::Engine::Current().clock());
+            if (clock == nullptr) {
+                engine::Log::Error(std::string(NoFixedClockLine));
+                return;
+            }
+            clock->AdvanceSeconds(by);
+        });
+        return {};
+    };
     return commands;
 }
 

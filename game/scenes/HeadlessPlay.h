@@ -42,9 +42,12 @@ PlayState ReadPlayState();
 /// "ads_removed":false,"scene":"..."}.
 std::string ToJson(const PlayState& state);
 
-/// The game's script commands: `drag-part ID`, `tab N`, `tap NAME`, and the maintainer's
-/// `notice TEXT` and `reward coin|diamond|tip|time N`.
+/// The game's script commands: `drag-part ID`, `tab N`, `tap NAME`, `clock +DURATION` (moves the
+/// wall clock on while the frames go on), and the maintainer's `notice TEXT` and
+/// `reward coin|diamond|tip|time N`.
 engine::ScriptCommands PlayCommands();
+/// Seconds of a `clock` step: "+" then a whole number and s, m, h or d; nothing for other text.
+std::optional<double> ClockStep(std::string_view text);
 
 /// Screen point of a part's thumbnail and of the spot it is dropped on; empty when the part has
 /// no thumbnail in the tray (placed or unknown).

@@ -13,7 +13,7 @@ fail() {
 }
 
 options=(--window --offscreen --headless --size --screenshot --data-dir --world --building --script
-    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --check-building --help)
+    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --clock --zone --seed --check-building --help)
 "$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
 for option in "${options[@]}"; do
     grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"
@@ -24,15 +24,26 @@ grep -q -- "--window" "$work/bad.txt" || fail "a bad option's usage leaves out t
 
 # The local services' modes: each known one plays, a wrong one is refused with exit code 2.
 for good in "--ads fill" "--ads no-fill" "--ads offline" "--ad-seconds 0.5" "--store ok" "--store offline" \
-    "--store error"; do
+    "--store error" "--clock 2026-12-31T23:59:00" "--clock 2028-02-29T00:00:00" "--zone Europe/Berlin" \
+    "--zone UTC" "--seed 0" "--seed 18446744"; do
     # shellcheck disable=SC2086 # the option and its value are two words
     "$velmora" --headless --data-dir "$work/modes" --frames 1 $good >/dev/null 2>&1 || fail "'$good' did not play"
 done
-for bad in "--ads" "--ads sometimes" "--ad-seconds 0" "--ad-seconds -3" "--ad-seconds x" "--store" "--store free"; do
+for bad in "--ads" "--ads sometimes" "--ad-seconds 0" "--ad-seconds -3" "--ad-seconds x" "--store" "--store free" \
+    "--clock" "--clock 2026-12-31" "--clock 2027-02-29T10:00:00" "--clock 2026-12-31T24:00:00" \
+    "--zone Mars/Olympus" "--zone ../../etc/passwd" "--zone" "--seed -1" "--seed x"; do
     # shellcheck disable=SC2086
     "$velmora" --headless --data-dir "$work/modes" $bad >/dev/null 2>&1
     [ $? = 2 ] || fail "'$bad' was not refused as a bad option"
 done
+
+# The script line that moves the wall clock: each unit plays, a duration without its "+" is refused.
+printf 'clock +90s\nclock +45m\nclock +25h\nclock +3d\nframes 2\n' >"$work/clock.txt"
+"$velmora" --headless --data-dir "$work/clock" --world cottage --clock 2026-12-31T23:59:00 --zone Europe/Berlin \
+    --script "$work/clock.txt" >/dev/null 2>"$work/clock.log" || fail "the clock lines did not play: $(tail -3 "$work/clock.log")"
+printf 'clock 3d\n' >"$work/badclock.txt"
+"$velmora" --headless --data-dir "$work/clock" --world cottage --script "$work/badclock.txt" >/dev/null 2>&1
+[ $? = 2 ] || fail "'clock 3d' was not refused"
 
 # --headless alone: the launch. A first launch waits at the consent window; a player who has
 # accepted it and finished the tutorial lands in the menu, on the 'MyWorld' tab.
