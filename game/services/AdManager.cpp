@@ -405,14 +405,11 @@ void AdManager::TrackRevenue(const engine::AdInfo& info) {
 // --- Internet check ---
 
 void AdManager::CheckInternetStatus(std::function<void(bool online)> callback) {
-    StartRoutine(CheckInternet(std::move(callback)));
-}
-
-engine::Routine AdManager::CheckInternet(std::function<void(bool)> callback) {
-    // Without a web client there is nothing to reach: the check answers offline a frame later.
-    co_await engine::NextFrame{};
-    engine::Log::Info(CheckFailedLine);
-    if (callback) callback(false);
+    // One probe of the engine's reachability address; offline (no address) answers a frame later.
+    engine::Engine::Current().reachability().Check([callback = std::move(callback)](bool reachable) {
+        engine::Log::Info(std::string(reachable ? CheckSucceededLine : CheckFailedLine));
+        if (callback) callback(reachable);
+    });
 }
 
 // --- One-shot callbacks ---

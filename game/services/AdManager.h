@@ -126,7 +126,6 @@ private:
     void TrackRevenue(const engine::AdInfo& info);
 
     engine::Routine LoadLater(void (AdManager::*load)());
-    engine::Routine CheckInternet(std::function<void(bool)> callback);
 
     engine::IAdMediation* mediation = nullptr;
 };
