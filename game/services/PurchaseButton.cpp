@@ -11,15 +11,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Routine RetryLater(engine::Handle<PurchaseButton> target) {
-    co_await engine::Seconds{static_cast<float>(PurchaseButton::RetrySeconds)};
-    if (PurchaseButton* button = target.Get()) button->UpdateButton();
-}
-
-}  // namespace
-
 engine::Button* PurchaseButton::FindButton() {
     if (!button) button = engine::Handle<engine::Button>(node().GetComponent<engine::Button>());
     return button.Get();
@@ -70,8 +61,14 @@ void PurchaseButton::UpdateButton() {
             PurchaseButton* target = self.Get();
             if (target == nullptr || round != target->updateRound) return;
             target->SetState(ButtonState::Error);
-            target->StartRoutine(RetryLater(self));
+            target->StartRoutine(target->RetryLater());
         });
+}
+
+engine::Routine PurchaseButton::RetryLater() {
+    // The routine belongs to this button and ends with it.
+    co_await engine::Seconds{static_cast<float>(RetrySeconds)};
+    UpdateButton();
 }
 
 void PurchaseButton::UpdateUI(const engine::StoreProduct& product) {

@@ -4,6 +4,7 @@
 // and tells the packs that listen to it when a purchase completes or fails.
 
 #include "engine/core/Handle.h"
+#include "engine/loop/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/InterfaceEvent.h"
 #include "game/services/IPurchaseAdapter.h"
@@ -49,6 +50,7 @@ public:
     bool isAvailableByManager = true;
 
 private:
+    engine::Routine RetryLater();
     void UpdateAvailable();
     engine::Button* FindButton();
 
