@@ -215,7 +215,10 @@ void Inventory::UpdateAmount() {
     // stands on the building, so a reopened building does not start from 0 again.
     // Counted rather than read from the generator's list, which a part placed by itself leaves.
     Show(amount, fmt::format(CounterFormat, isComplete ? totalItem : restoredParts + currentItem, totalItem));
-    if (RemoteSettings::GetBool(RemoteKey::MiddleAds)) ShowInter();
+    // Only parts placed count towards the interstitial between placements: the refreshes when
+    // the saved parts are restored and when the tray starts place nothing.
+    const bool placement = !MyEvent::IsInit && currentItem > 0;
+    if (placement && RemoteSettings::GetBool(RemoteKey::MiddleAds)) ShowInter();
 }
 
 void Inventory::ShowInter() {

@@ -48,6 +48,8 @@ struct TraySection {
 
 class TrayLevel : public GameWorld {
 public:
+    using GameWorld::GameWorld;
+
     static constexpr std::string_view LevelName = "Tray Level";
 
     /// Builds the level; `tutorialDone` stores the first tutorial's key, without which saved progress
