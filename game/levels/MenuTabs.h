@@ -27,6 +27,8 @@ namespace game {
 struct MenuTab {
     static constexpr std::array<std::string_view, 5> Names{"Gift", "Journey", "MyWorld", "House", "Shop"};
     static constexpr int Count = static_cast<int>(Names.size());
+    static constexpr int Gift = 0;
+    static constexpr int Shop = 4;
     static constexpr std::string_view EnterTabEvent = "enter_tab";
     static constexpr std::string_view TabParam = "tab";
     static constexpr std::string_view EnterTabLine = "enter tab: {0}";

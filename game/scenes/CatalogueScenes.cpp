@@ -1,5 +1,6 @@
 #include "game/scenes/CatalogueScenes.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -92,7 +93,13 @@ CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFol
     CatalogueScenesResult result = RegisterCatalogueScenes(contentFolder);
     MainScene::Register();
     StartupScene::Register(result.catalogue.tutorial);
-    MenuScene::Register(result.catalogue);
+    // The menu's rewards and shop: a balance file with a problem leaves those pages empty and the
+    // rest of the game playable; each problem is reported with its JSON path.
+    std::vector<JsonProblem> balanceProblems;
+    std::optional<MenuRewardsBalance> rewards = MenuRewardsBalance::Load(contentFolder, balanceProblems);
+    for (const JsonProblem& problem : balanceProblems)
+        engine::Log::Error(fmt::format("{0}: {1}: {2}", MenuRewardsBalance::FileName, problem.path, problem.message));
+    MenuScene::Register(result.catalogue, std::move(rewards));
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/economy/ShopPanel.h"
 #include "game/economy/Storage.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ListWorld.h"
@@ -23,7 +24,16 @@
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
 #include "game/localization/Translation.h"
+#include "game/localization/TranslationTime.h"
+#include "game/rewards/Daily.h"
+#include "game/rewards/DailyGift.h"
+#include "game/rewards/DailyReward.h"
+#include "game/rewards/NotiReward.h"
+#include "game/rewards/RewardPanels.h"
+#include "game/rewards/TimeReward.h"
+#include "game/rewards/WheelSpinner.h"
 #include "game/scenes/SceneParts.h"
+#include "game/services/UiContent.h"
 
 #include <array>
 #include <cctype>
@@ -40,17 +50,17 @@ constexpr float BadgeWidth = 190.0f;
 constexpr float BadgeHeight = 76.0f;
 constexpr float TabIconSize = 64.0f;
 
-/// What a page whose feature comes later says, per tab.
+/// What a page whose feature comes later says, per tab; an empty text is a page of its own.
 struct LaterPage {
     std::string_view title;
     std::string_view text;
 };
 constexpr std::array<LaterPage, MenuTab::Count> LaterPages{{
-    {"Gifts", "Daily gifts and the prize wheel come in a later update."},
+    {"Gifts", ""},
     {"Journey", "The journey map comes in a later update."},
     {"My World", ""},
     {"My House", "Decorating your house comes in a later update."},
-    {"Shop", "The shop comes in a later update."},
+    {"Shop", ""},
 }};
 
 /// Keeps the balance labels at the top of the menu in step with the wallet.
@@ -236,14 +246,68 @@ void BuildWorldList(engine::Node& page, ListWorld& catalogue) {
     tree.listWorld = &catalogue;
 }
 
-}  // namespace
-
-void MenuScene::Register(const Catalogue& catalogue) {
-    engine::SceneManager::Register(std::string(Name), [shared = std::make_shared<const Catalogue>(catalogue)](
-                                                          engine::Scene& scene) { Build(scene, *shared); });
+/// A child area of a page that one reward panel fills, `margin` inside its anchors.
+engine::Node& Area(engine::Node& page, const std::string& name, engine::Vec2 min, engine::Vec2 max, float margin = 16) {
+    engine::Node& area = Child(page, name);
+    Rect(area, min, max, {0.5f, 0.5f}, {0, 0}, {-margin, -margin});
+    return area;
 }
 
-void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
+/// The dot with a number in the upper right corner of a tab button.
+NotiReward& TabBadge(engine::Node& tab) {
+    engine::Node& node = Child(tab, "Badge");
+    node.SetActive(false);
+    Rect(node, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {52, 52});
+    engine::Node& dot = Child(node, "Dot");
+    Fill(dot);
+    Panel(dot, Coral, false, "round");
+    engine::Node& count = Child(dot, "Count");
+    Fill(count);
+    engine::Text& label = Label(count, "", 30, engine::TextAlignment::MiddleCenter, White);
+    auto& badge = node.AddComponent<NotiReward>();
+    badge.icon = &dot;
+    badge.text = &label;
+    node.SetActive(true);
+    return badge;
+}
+
+/// The 'Gift' page fits a portrait screen whole: the calendar on top, the gift packs below it and
+/// the prize wheel beside the timed reward at the bottom. Every panel's badge counts on the tab's;
+/// the calendar counts there through the tab's DailyButton, so one open claim counts once.
+void BuildGiftPage(engine::Node& page, const MenuRewardsBalance& balance, NotiReward& tabBadge,
+                   DailyButton& dailyButton) {
+    DailyReward& calendar = BuildDailyRewardPanel(Area(page, "CalendarArea", {0, 0.66f}, {1, 1}), balance);
+    calendar.dailyButton = &dailyButton;
+    DailyGift& gifts = BuildDailyGiftPanel(Area(page, "GiftPackArea", {0, 0.42f}, {1, 0.66f}), balance);
+    if (NotiReward* badge = gifts.noti.Get()) badge->passValue = &tabBadge;
+    WheelSpinner& wheel = BuildPrizeWheelPanel(Area(page, "WheelArea", {0, 0}, {0.5f, 0.42f}), balance);
+    if (NotiReward* badge = wheel.noti.Get()) badge->passValue = &tabBadge;
+    TimeReward& timed = BuildTimedRewardPanel(Area(page, "TimedArea", {0.5f, 0}, {1, 0.42f}), balance);
+    if (TimeRewardDisplay* display = timed.display.Get())
+        if (NotiReward* badge = display->noti.Get()) badge->passValue = &tabBadge;
+}
+
+/// The 'Shop' page: its title and the row of offers under it.
+void BuildShopPage(engine::Node& page, const MenuRewardsBalance& balance) {
+    engine::Node& title = Child(page, "Title");
+    Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 110});
+    Label(title, Translation::Get("menu_shop_title", "Shop"), 72, engine::TextAlignment::MiddleCenter);
+    engine::Node& offers = Child(page, "OfferArea");
+    Rect(offers, {0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-32, 380});
+    BuildShopPanel(offers, balance);
+}
+
+}  // namespace
+
+void MenuScene::Register(const Catalogue& catalogue, std::optional<MenuRewardsBalance> rewards) {
+    engine::SceneManager::Register(
+        std::string(Name),
+        [shared = std::make_shared<const Catalogue>(catalogue),
+         balance = std::make_shared<const std::optional<MenuRewardsBalance>>(std::move(rewards))](
+            engine::Scene& scene) { Build(scene, *shared, balance->has_value() ? &**balance : nullptr); });
+}
+
+void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const MenuRewardsBalance* rewards) {
     engine::Node& cameraNode = scene.CreateNode("Main Camera");
     auto& camera = cameraNode.AddComponent<engine::Camera>();
     camera.clearFlags = engine::CameraClear::SolidColor;
@@ -268,7 +332,11 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
             if (level.world.isLocal && !level.world.scene.empty()) preview.buildingScenes.push_back(level.world.scene);
 
     engine::Canvas& canvas = PortraitCanvas(scene);
-    engine::Node& root = canvas.node();
+    canvas.node().AddComponent<TranslationTime>();  // the countdowns' time patterns in the player's language
+    // Everything stands above the banner strip while advertisements are on, the tab bar included.
+    engine::Node& root = Child(canvas.node(), "AboveBanner");
+    Rect(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root.AddComponent<UiContent>();
 
     // --- The pages, side by side in a strip that slides ---
     engine::Node& pages = Child(root, "Pages");
@@ -278,15 +346,17 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
     pages.AddComponent<engine::RectMask>();
     engine::Node& strip = Child(pages, "Strip");
     Fill(strip);
+    std::vector<engine::Node*> pageNodes;
     for (int id = 0; id < MenuTab::Count; ++id) {
         const std::string name(MenuTab::Name(id));
         engine::Node& page = Child(strip, "Page " + name);
         Fill(page);
+        pageNodes.push_back(&page);
+        const LaterPage& later = LaterPages[static_cast<std::size_t>(id)];
         if (name == "MyWorld")
             BuildWorldList(page, listWorld);
-        else
-            BuildLaterPage(page, LaterPages[static_cast<std::size_t>(id)], "menu_" + PhraseKeyName(name),
-                           name == "House");
+        else if (!later.text.empty())
+            BuildLaterPage(page, later, "menu_" + PhraseKeyName(name), name == "House");
     }
 
     // --- The top bar with the balances ---
@@ -340,11 +410,22 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue) {
         tabs.toggles.emplace_back(&toggle);
         tabNodes.push_back(&tabNode);
     }
+    // The rewards and the shop fill their pages once the tab they count on stands; a balance
+    // file with a problem leaves both pages empty.
+    if (rewards != nullptr) {
+        engine::Node& giftTab = *tabNodes[static_cast<std::size_t>(MenuTab::Gift)];
+        NotiReward& giftBadge = TabBadge(giftTab);
+        auto& dailyButton = giftTab.AddComponent<DailyButton>();
+        dailyButton.myNoti = &giftBadge;
+        BuildGiftPage(*pageNodes[static_cast<std::size_t>(MenuTab::Gift)], *rewards, giftBadge, dailyButton);
+        BuildShopPage(*pageNodes[static_cast<std::size_t>(MenuTab::Shop)], *rewards);
+    }
     controllerNode.SetActive(true);
     tabs.Init();
     for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);
 
     BuildNotice(root, TabBarHeight + 30);
+    if (rewards != nullptr) BuildRewardNotices(root);
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #pragma once
 // "Menu": the five tabs ('Gift', 'Journey', 'MyWorld', 'House', 'Shop') as full-width pages that
-// slide sideways, the world list by age on 'MyWorld', the balances at the top and the notice line.
+// slide sideways, the world list by age on 'MyWorld', the daily rewards, gift packs, prize wheel
+// and timed reward on 'Gift', the offers on 'Shop', the balances at the top and the notice line.
 // Pages whose features come later show their frame and say so.
 
 #include "game/levels/World.h"
+#include "game/rewards/MenuRewardsBalance.h"
 
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -24,9 +27,10 @@ struct MenuScene {
     static constexpr float CardWidth = 480.0f;
     static constexpr float CardHeight = 540.0f;
 
-    /// Registers the scene with the catalogue it lists.
-    static void Register(const Catalogue& catalogue);
-    static void Build(engine::Scene& scene, const Catalogue& catalogue);
+    /// Registers the scene with the catalogue it lists and the rewards' balance (none leaves the
+    /// 'Gift' and 'Shop' pages empty).
+    static void Register(const Catalogue& catalogue, std::optional<MenuRewardsBalance> rewards);
+    static void Build(engine::Scene& scene, const Catalogue& catalogue, const MenuRewardsBalance* rewards);
 };
 
 }  // namespace game

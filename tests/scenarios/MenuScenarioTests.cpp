@@ -18,6 +18,8 @@
 #include "game/levels/MenuNotice.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
+#include "game/rewards/AniNoti.h"
+#include "game/rewards/NotiReward.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MenuPlay.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,16 +125,78 @@ TEST(MenuScenarioTest, TheMenuOpensOnMyWorldAndReportsOnlyTheTabsThePlayerEnters
         SCOPED_TRACE(tab);
         menu.Play(std::string("menu-tab ") + tab + "\n");
         EXPECT_EQ(Menu::State()["menu_tab"], tab);
-        // A page whose feature comes later says so in its frame, in view.
-        const engine::Node* text = engine::SceneManager::FindNode(std::string("Page ") + tab)->FindChild("Frame");
-        ASSERT_NE(text, nullptr);
-        EXPECT_THAT(text->FindChild("Text")->GetComponent<engine::Text>()->text, testing::HasSubstr("later update"));
-        const engine::RectTransform& page = engine::RectTransform::Of(*const_cast<engine::Node*>(text));
-        EXPECT_NEAR(page.LocalToScreen(page.rect().center()).x, 540.0f, 1.0f) << "the page slid into view";
+        // 'Gift' and 'Shop' host their panels; a page whose feature comes later says so in its
+        // frame. Either way the page slid into view.
+        const std::string tabName(tab);
+        engine::Node* page = engine::SceneManager::FindNode("Page " + tabName);
+        ASSERT_NE(page, nullptr);
+        engine::Node* content = tabName == "Gift"   ? page->FindChild("CalendarArea")
+                                : tabName == "Shop" ? page->FindChild("OfferArea")
+                                                    : page->FindChild("Frame");
+        ASSERT_NE(content, nullptr);
+        if (tabName == "Gift" || tabName == "Shop")
+            EXPECT_EQ(page->FindChild("Frame"), nullptr) << "no placeholder left";
+        else
+            EXPECT_THAT(content->FindChild("Text")->GetComponent<engine::Text>()->text,
+                        testing::HasSubstr("later update"));
+        const engine::RectTransform& rect = engine::RectTransform::Of(*content);
+        EXPECT_NEAR(rect.LocalToScreen(rect.rect().center()).x, 540.0f, 1.0f) << "the page slid into view";
     }
     const std::vector<std::string> entered = menu.Events("enter_tab");
     ASSERT_EQ(entered.size(), 4u);
     EXPECT_THAT(entered[3], testing::HasSubstr(R"("tab":"Shop")"));
+}
+
+// The rewards and the shop on their menu pages, played through taps: the day's claim pays once and
+// counts on the 'Gift' tab's badge until it is claimed; a coin pack the wallet cannot pay shows the
+// notice and takes nothing.
+TEST(MenuScenarioTest, TheGiftPageClaimsTheDayOnceAndTheShopRefusesWhatTheWalletCannotPay) {
+    Menu menu;
+    menu.Open();
+    const auto shown = [](std::string_view name) {
+        const engine::Node* node = engine::SceneManager::FindNode(name);
+        return node != nullptr && node->activeInHierarchy();
+    };
+    const game::NotiReward* tabBadge =
+        engine::SceneManager::FindNode("Tab Gift")->FindChild("Badge")->GetComponent<game::NotiReward>();
+    ASSERT_NE(tabBadge, nullptr);
+    const engine::Node* tabNode = engine::SceneManager::FindNode("Tab Gift");
+    const auto counted = [tabBadge](const engine::Node* target) {
+        return std::count_if(tabBadge->targets.begin(), tabBadge->targets.end(),
+                             [target](const engine::Handle<engine::Node>& held) { return held.Get() == target; });
+    };
+    EXPECT_TRUE(tabBadge->icon->activeSelf()) << "what waits shows on the tab";
+    EXPECT_EQ(counted(tabNode), 1) << "the open claim, once";
+    EXPECT_EQ(counted(engine::SceneManager::FindNode("DailyRewardPanel")), 0) << "not twice";
+
+    menu.Play("menu-tab Gift\n");
+    EXPECT_EQ(Menu::State()["menu_tab"], "Gift");
+    const engine::Node* gift = engine::SceneManager::FindNode("Page Gift");
+    for (auto [area, panel] :
+         {std::pair{"CalendarArea", "DailyRewardPanel"}, std::pair{"GiftPackArea", "DailyGiftPanel"},
+          std::pair{"WheelArea", "PrizeWheelPanel"}, std::pair{"TimedArea", "TimedRewardPanel"}}) {
+        const engine::Node* holder = gift->FindChild(area);
+        ASSERT_NE(holder, nullptr) << area;
+        EXPECT_TRUE(holder->FindChild(panel) != nullptr && holder->FindChild(panel)->activeInHierarchy()) << panel;
+    }
+    ASSERT_TRUE(shown("Claim"));
+    menu.Play("tap Claim\n");
+    EXPECT_EQ(Menu::Coins(), 100) << "the first day's coins";
+    EXPECT_FALSE(shown("Claim"));
+    EXPECT_EQ(counted(tabNode), 0) << "the claim left the tab's count";
+    menu.Play("tap Claim\n");
+    EXPECT_EQ(Menu::Coins(), 100) << "one claim a day";
+
+    menu.Play("menu-tab Shop\n");
+    EXPECT_EQ(Menu::State()["menu_tab"], "Shop");
+    for (const char* offer : {"HintPack", "CoinPack", "VideoCoins", "DiamondBag", "ComboPack"})
+        EXPECT_TRUE(shown(offer)) << offer;
+    menu.Play("tap HintPack\n");
+    ASSERT_NE(game::AniNoti::Instance(), nullptr);
+    EXPECT_TRUE(game::AniNoti::Instance()->IsToastShown());
+    EXPECT_EQ(game::AniNoti::Instance()->text->text, "Not enough coins");
+    EXPECT_EQ(Menu::Coins(), 100) << "nothing taken";
+    EXPECT_EQ(game::SaveSystem::LoadInt(game::StorageSaveKey::Tip, 3), 3) << "nothing given";
 }
 
 TEST(MenuScenarioTest, TheMenuStateListsEveryWorldWithItsPriceKind) {
