@@ -15,6 +15,7 @@
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MainScene.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/scenarios/ShippedLevels.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -25,43 +26,14 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-/// The shipped catalogue registered in a headless engine; worlds are opened as from the menu.
-class LevelFlow : public testing_support::GameWorld {
+/// The shipped catalogue, with the level's back button and its cover at hand.
+class LevelFlow : public testing_support::ShippedCatalogue {
 public:
-    LevelFlow() {
-        engine::Screen::SetSize(1080, 1920);
-        engine::SceneManager::Register("Boot", [](engine::Scene&) {});
-        engine::SceneManager::LoadScene("Boot");
-        Step();
-        game::MainScene::Register();
-        const game::CatalogueScenesResult catalogue = game::RegisterCatalogueScenes(game::FindContentFolder());
-        EXPECT_THAT(catalogue.problems, testing::IsEmpty());
-        worlds = catalogue.worlds;
-    }
-
     void Visit(const std::string& worldId) {
-        const game::World* world = game::FindWorld(worlds, worldId);
-        ASSERT_NE(world, nullptr) << worldId;
-        game::LevelManager::Instance()->OpenScene(*world, true);
-        Step();
-        for (int i = 0; i < 10 && !Started(); ++i) Step();
-        ASSERT_TRUE(Started()) << worldId;
+        ASSERT_NE(game::FindWorld(worlds, worldId), nullptr) << worldId;
+        ShippedCatalogue::Visit(worldId);
     }
-    bool Started() {
-        const auto* tray = engine::SceneManager::FindAny<game::Inventory>();
-        return tray && tray->hasStarted();
-    }
-    void Play(const std::string& text) {
-        auto error = Touch().Append(text, "scenario", game::PlayCommands());
-        ASSERT_FALSE(error) << *error;
-        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
-        ASSERT_TRUE(Touch().finished());
-    }
-    void PlayParts(const std::vector<int>& ids) {
-        std::string script;
-        for (int id : ids) script += fmt::format("drag-part {}\n", id);
-        Play(script);
-    }
+    /// A press and release on the named node's middle, without waiting for frames.
     void TapNode(const std::string& name) {
         engine::Node* node = engine::SceneManager::FindNode(name);
         ASSERT_NE(node, nullptr) << name;
@@ -72,11 +44,6 @@ public:
         const game::GameManger* level = game::GameManger::Instance();
         return level ? level->effect.Get() : nullptr;
     }
-
-    /// A finger dragging the tray's list to the left, from its right edge.
-    static constexpr const char* ScrollTrayToItsEnd = "press 1000 160\nmove 300 160 12\nrelease\nframes 30\n";
-
-    std::vector<game::World> worlds;
 };
 
 TEST(LevelFlowScenarioTest, BackWithoutAMenuFadesBackIntoThePlayableLevel) {

@@ -24,12 +24,14 @@
 
 namespace testing_support {
 
-class ShippedLevels : public GameWorld, public testing::Test {
+/// The shipped catalogue registered in a headless engine; worlds open as from the menu and are
+/// played through scripted input.
+class ShippedCatalogue : public GameWorld {
 public:
     /// A finger dragging the tray's list to the left, from its right edge.
     static constexpr const char* ScrollTrayToItsEnd = "press 1000 160\nmove 300 160 12\nrelease\nframes 30\n";
 
-    ShippedLevels() {
+    ShippedCatalogue() {
         engine::Screen::SetSize(1080, 1920);
         engine::SceneManager::Register("Boot", [](engine::Scene&) {});
         engine::SceneManager::LoadScene("Boot");
@@ -97,5 +99,8 @@ public:
 
     std::vector<game::World> worlds;
 };
+
+/// The same as a test fixture.
+class ShippedLevels : public ShippedCatalogue, public testing::Test {};
 
 }  // namespace testing_support
