@@ -8,17 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/levels/MenuNotice.h"
+#include "game/services/PanelKit.h"
 
 namespace game::scene_parts {
 
+// The plain pieces are the service panels' own; the scenes name them their way.
 engine::RectTransform& Rect(engine::Node& node, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
                             engine::Vec2 position, engine::Vec2 size) {
-    engine::RectTransform& rect = engine::RectTransform::Of(node);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
+    return panels::Place(node, anchorMin, anchorMax, pivot, position, size);
 }
 
 engine::RectTransform& Fill(engine::Node& node, float margin) {
@@ -26,22 +23,12 @@ engine::RectTransform& Fill(engine::Node& node, float margin) {
 }
 
 engine::Image& Panel(engine::Node& node, engine::Color colour, bool raycastTarget, std::string_view sprite) {
-    auto& image = node.AddComponent<engine::Image>();
-    image.color = colour;
-    image.raycastTarget = raycastTarget;
-    image.sprite = std::string(sprite);
-    return image;
+    return panels::Panel(node, colour, raycastTarget, sprite);
 }
 
 engine::Text& Label(engine::Node& node, const std::string& text, float fontSize, engine::TextAlignment alignment,
                     engine::Color colour) {
-    auto& label = node.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    label.color = colour;
-    return label;
+    return panels::Label(node, text, fontSize, alignment, colour);
 }
 
 engine::Node& Icon(engine::Node& parent, std::string_view sprite, float size, engine::Color colour) {
