@@ -139,7 +139,7 @@ void GestureSystem::RaiseGestures() {
 }
 
 bool GestureSystem::guiInUse() const {
-    return std::ranges::any_of(list, [](const Finger& finger) { return finger.startedOverGui; });
+    return std::any_of(list.begin(), list.end(), [](const Finger& finger) { return finger.startedOverGui; });
 }
 
 float GestureSystem::PinchScale(std::span<const Finger> selection) const {

@@ -26,10 +26,10 @@ void InputState::PressKey(Key key) { pending.push_back({EventKind::KeyPress, sta
 void InputState::ReleaseKey(Key key) { pending.push_back({EventKind::KeyRelease, static_cast<int>(key)}); }
 
 bool InputState::anyMouseHeld() const {
-    return std::ranges::any_of(buttonHeld, [](bool held) { return held; });
+    return std::any_of(std::begin(buttonHeld), std::end(buttonHeld), [](bool held) { return held; });
 }
 bool InputState::anyMouseUp() const {
-    return std::ranges::any_of(buttonUp, [](bool up) { return up; });
+    return std::any_of(std::begin(buttonUp), std::end(buttonUp), [](bool up) { return up; });
 }
 
 Touch* InputState::FindTouch(int id) {
@@ -39,8 +39,8 @@ Touch* InputState::FindTouch(int id) {
 }
 
 bool InputState::AnyTouchDown() const {
-    return std::ranges::any_of(
-        touches, [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; });
+    return std::any_of(touches.begin(), touches.end(),
+                       [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled; });
 }
 
 void InputState::BeginFrame() {
@@ -97,7 +97,7 @@ bool InputState::Apply(const RawEvent& e) {
         case EventKind::KeyRelease:
             break;
     }
-    if (std::ranges::find(waiting, channel) != waiting.end()) return false;
+    if (std::find(waiting.begin(), waiting.end(), channel) != waiting.end()) return false;
     const bool applied = channel.first == TouchChannel   ? ApplyTouch(e)
                          : channel.first == MouseChannel ? ApplyMouse(e)
                                                          : ApplyKey(e);

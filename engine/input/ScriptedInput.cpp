@@ -5,8 +5,11 @@
 #include "engine/loop/Engine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <set>
@@ -45,6 +48,12 @@ struct SwipeDirection {
     Vec2 direction;
 };
 const SwipeDirection SwipeDirections[] = {{"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, 1}}, {"down", {0, -1}}};
+
+// The named entry of one of the tables above, or the table's end.
+template <typename Entry, std::size_t N>
+const Entry* FindNamed(const Entry (&table)[N], std::string_view name) {
+    return std::find_if(std::begin(table), std::end(table), [name](const Entry& entry) { return entry.name == name; });
+}
 
 constexpr float DefaultSwipePixels = 200.0f;
 constexpr int DefaultSwipeFrames = 5;
@@ -147,7 +156,7 @@ std::optional<std::string> ParseBuiltIn(const ScriptLine& line, ScriptedInput& s
     }
     if (c == "swipe") {
         if (count < 1 || count > 3) return Expected(c);
-        const auto direction = std::ranges::find(SwipeDirections, line.args[0], &SwipeDirection::name);
+        const auto direction = FindNamed(SwipeDirections, line.args[0]);
         const std::optional<float> pixels = count >= 2 ? number(1) : DefaultSwipePixels;
         const std::optional<int> frames = count == 3 ? line.Integer(2) : DefaultSwipeFrames;
         if (direction == std::end(SwipeDirections) || !pixels || *pixels <= 0 || !frames || *frames < 1)
@@ -168,7 +177,7 @@ std::optional<std::string> ParseBuiltIn(const ScriptLine& line, ScriptedInput& s
         if (count != positionWords && count != positionWords + 1) return Expected(c);
         MouseButton button = MouseButton::Left;
         if (count == positionWords + 1) {
-            const auto named = std::ranges::find(ButtonNames, line.args[positionWords], &ButtonName::name);
+            const auto named = FindNamed(ButtonNames, line.args[positionWords]);
             if (named == std::end(ButtonNames)) return Expected(c);
             button = named->button;
         }
@@ -203,7 +212,7 @@ std::optional<std::string> ParseBuiltIn(const ScriptLine& line, ScriptedInput& s
     }
     if (c == "key") {
         if (count != 1) return Expected(c);
-        const auto named = std::ranges::find(KeyNames, line.args[0], &KeyName::name);
+        const auto named = FindNamed(KeyNames, line.args[0]);
         if (named == std::end(KeyNames)) return Expected(c);
         script.PressKey(named->key);
         return std::nullopt;
@@ -236,8 +245,19 @@ std::optional<float> ScriptLine::Number(std::size_t index) const {
     if (index >= args.size()) return std::nullopt;
     const std::string& word = args[index];
     float value = 0;
+#if __cpp_lib_to_chars >= 201611L
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+#else
+    // The web toolchain's library parses no floating point with from_chars; strtof reads the
+    // same words in the "C" locale the game runs in. A sign or space up front is refused as above.
+    if (word.empty() || word.front() == '+' || std::isspace(static_cast<unsigned char>(word.front())))
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(word.c_str(), &end);
+    if (errno != 0 || end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/net/CurlHttpClient.h"
+#include "engine/net/PlatformHttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
@@ -33,7 +33,7 @@ Engine::Engine(EngineOptions options)
     routineScheduler = std::make_unique<RoutineScheduler>(timeState);
     tweenSystem = std::make_unique<TweenSystem>();
     sceneSystem = std::make_unique<SceneSystem>(*routineScheduler);
-    httpClient = std::make_unique<CurlHttpClient>(mainQueue, std::move(options.net.http));
+    httpClient = MakePlatformHttpClient(mainQueue, std::move(options.net.http));
     reachabilityCheck = std::make_unique<Reachability>(
         *httpClient, mainQueue, options.net.reachabilityUrl.empty() ? servicesAddress : options.net.reachabilityUrl);
     remoteConfigService = std::make_unique<HttpRemoteConfig>(HttpRemoteConfig::Setup{

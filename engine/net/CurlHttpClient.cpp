@@ -1,4 +1,5 @@
 #include "engine/net/CurlHttpClient.h"
+#include "engine/net/PlatformHttpClient.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/MainThread.h"
@@ -357,5 +358,9 @@ void CurlHttpClient::Cancel(HttpRequestId id) {
 std::size_t CurlHttpClient::inFlight() const { return callbacks->byId.size(); }
 
 bool CurlHttpClient::WaitUntilIdle(double maxSeconds) { return worker->WaitUntilIdle(maxSeconds); }
+
+std::unique_ptr<IHttpClient> MakePlatformHttpClient(MainThreadQueue& mainThread, HttpClientOptions options) {
+    return std::make_unique<CurlHttpClient>(mainThread, std::move(options));
+}
 
 }  // namespace engine

@@ -582,6 +582,7 @@ void PrefStore::Impl::Persist(std::string_view verb, std::string_view key) {
         pending.clear();
         pendingClearAll = false;
         lastWriteError.clear();
+        detail::DataFolderChanged();
         if (wasFailing) Log::Info(fmt::format(RecoveredLine, name));
         return;
     }

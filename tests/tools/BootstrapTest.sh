@@ -72,7 +72,7 @@ bootstrap() {
     local uid=$1 list=$2 apt_fail=$3
     rm -f "$work/apt.txt"
     touch "$work/apt.txt"
-    PATH="$bin:$PATH" STANDIN_UID=$uid STANDIN_FAIL=$apt_fail VELMORA_PACKAGES=$list \
+    PATH="$bin:$PATH" STANDIN_UID=$uid STANDIN_FAIL=$apt_fail VELMORA_PACKAGES=$list VELMORA_NO_NPM=1 \
         bash "$repo/tools/bootstrap" >"$work/out.txt" 2>"$work/err.txt"
     status=$?
 }

@@ -64,4 +64,6 @@ void BackgroundWriter::Run() {
     }
 }
 
+void DataFolderChanged() {}
+
 }  // namespace engine::detail

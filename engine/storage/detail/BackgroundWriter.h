@@ -44,4 +44,9 @@ private:
     ForkGuard forkGuard;  // last: watches the members above
 };
 
+/// Files of the data folder changed outside a writer's pass (a preference stored on the frame
+/// thread). The page copies the folder to the browser's lasting storage; the desktop has nothing
+/// to do.
+void DataFolderChanged();
+
 }  // namespace engine::detail
