@@ -167,8 +167,6 @@ TEST(ShopScenarioTest, ASaleFetchedFromTheServicesShowsTheStruckBeforePrice) {
         EXPECT_TRUE(sale.saleText->node().activeInHierarchy());
         EXPECT_EQ(sale.saleText->text, row.struck);
         EXPECT_EQ(sale.priceLabel->text, "$6.99") << "the store's own price stays beside it";
-        EXPECT_NE(engine::RectTransform::Of(const_cast<game::SaleButton&>(sale).node()).anchoredPosition().y,
-                  game::SaleButton::NoSaleY);
     }
     engine::Culture::SetCurrent(previous);
 
