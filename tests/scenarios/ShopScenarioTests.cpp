@@ -6,8 +6,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
 #include "engine/text/Culture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaleButton.h"
@@ -20,7 +18,6 @@
 #include "game/services/PurchaseButton.h"
 #include "game/services/PurchaseManager.h"
 #include "game/services/RemoteSettings.h"
-#include "game/services/StoreSheet.h"
 #include "tests/game/support/GameWorld.h"
 #include "tests/support/LocalServices.h"
 
@@ -28,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
