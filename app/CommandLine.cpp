@@ -55,6 +55,7 @@ std::string Usage() {
            "               [--services URL] [--ads fill|no-fill|offline] [--ad-seconds S]\n"
            "               [--store ok|offline|error] [--clock YYYY-MM-DDTHH:MM:SS] [--zone NAME] [--seed N]\n"
            "       velmora --check-building FILE\n"
+           "       velmora --translate-phrases KEY... [--translate-endpoint URL]\n"
            "       velmora --help\n"
            "Plays the world or building model named; without either it starts the game as a player's launch\n"
            "does (the start-up scene, then the tutorial level or the menu). It opens a window when a display\n"
@@ -82,7 +83,12 @@ std::string Usage() {
            "  --zone NAME       the local time zone, a tz database name such as Europe/Berlin (default: the "
            "machine's)\n"
            "  --seed N          seed of the game's random source (bonus draws, spins, bursts); default a fixed seed\n"
-           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
+           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n"
+           "  --translate-phrases KEY...  fill the languages of content/localization/ that lack these phrases\n"
+           "                    with machine translations of the start language's text, then exit (non-zero\n"
+           "                    when an entry stayed missing); an authoring step, docs/localization.md\n"
+           "  --translate-endpoint URL  the translation service (http:// or https://); default: the address\n"
+           "                    \"translation\".\"endpoint\" of content/settings.json\n";
 }
 
 namespace {
@@ -121,6 +127,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--check-building") {
             if (!value(text) || text.empty()) return "--check-building needs a building file";
             out.checkBuilding = text;
+        } else if (arg == "--translate-phrases") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.translatePhrases.push_back(args[++i]);
+            if (out.translatePhrases.empty()) return "--translate-phrases needs at least one phrase key";
+        } else if (arg == "--translate-endpoint") {
+            if (!value(text) || (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0))
+                return fmt::format("--translate-endpoint needs an http:// or https:// address (got '{}')", text);
+            while (text.back() == '/') text.pop_back();
+            out.translateEndpoint = text;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
@@ -198,6 +212,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
+    if (!out.translatePhrases.empty() && (out.playsLevel() || !out.checkBuilding.empty()))
+        return "--translate-phrases cannot be used with a level to play or --check-building";
+    if (!out.translateEndpoint.empty() && out.translatePhrases.empty())
+        return "--translate-endpoint needs --translate-phrases";
     return std::nullopt;
 }
 

@@ -18,7 +18,9 @@ struct CommandLine {
     std::filesystem::path dataDir;  // empty: the default data folder
     int frames = 5;                 // frames run once the level has started, without a script
     double fixedDt = 1.0 / 60.0;
-    std::filesystem::path checkBuilding;  // validate this building model and exit
+    std::filesystem::path checkBuilding;        // validate this building model and exit
+    std::vector<std::string> translatePhrases;  // fill these phrase keys' missing languages and exit
+    std::string translateEndpoint;              // the translation service; empty: content/settings.json's
     // Playing a level headless
     std::string world;               // a world of the catalogue, by iD
     std::filesystem::path building;  // a building model opened with no world

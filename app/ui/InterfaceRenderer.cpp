@@ -445,8 +445,9 @@ void InterfaceRenderer::AddText(const engine::InterfaceDrawItem& item, const eng
                 if (g.byteOffset < first || g.byteOffset >= end ||
                     g.line != static_cast<int>(&line - layout.lines.data()))
                     continue;
-                x0 = std::min(x0, line.left + g.x);
-                x1 = std::max(x1, line.left + g.x + g.advance);
+                // A glyph's x already counts its line's indent (centred or right-aligned text).
+                x0 = std::min(x0, g.x);
+                x1 = std::max(x1, g.x + g.advance);
             }
             if (x1 <= x0) continue;
             const float thickness = std::max(1.0f, std::round(layout.pixelSize / 14.0f));

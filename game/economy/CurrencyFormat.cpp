@@ -40,6 +40,16 @@ std::optional<std::string> CurrencyFormat::SymbolOf(std::string_view isoCode) {
 std::string CurrencyFormat::Format(double amount) const { return Format(amount, decimals, group); }
 
 std::string CurrencyFormat::Format(double amount, int decimalCount, std::string_view groupSeparator) const {
+    const std::string number = FormatAmount(std::fabs(amount), decimalCount, groupSeparator);
+    std::string text = amount < 0 ? "-" : "";
+    if (signFirst)
+        text += std::string(symbol) + std::string(gap) + number;
+    else
+        text += number + std::string(gap) + std::string(symbol);
+    return text;
+}
+
+std::string CurrencyFormat::FormatAmount(double amount, int decimalCount, std::string_view groupSeparator) const {
     const bool negative = amount < 0;
     double scale = 1;
     for (int i = 0; i < decimalCount; ++i) scale *= 10;
@@ -56,12 +66,7 @@ std::string CurrencyFormat::Format(double amount, int decimalCount, std::string_
         fraction.insert(0, static_cast<std::size_t>(decimalCount) - fraction.size(), '0');
         grouped += std::string(decimal) + fraction;
     }
-    std::string text = negative ? "-" : "";
-    if (signFirst)
-        text += std::string(symbol) + std::string(gap) + grouped;
-    else
-        text += grouped + std::string(gap) + std::string(symbol);
-    return text;
+    return (negative ? "-" : "") + grouped;
 }
 
 }  // namespace game

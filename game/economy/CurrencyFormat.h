@@ -28,6 +28,8 @@ struct CurrencyFormat {
     std::string Format(double amount) const;
     /// The amount with other decimals and group separator, the sign kept.
     std::string Format(double amount, int decimalCount, std::string_view groupSeparator) const;
+    /// The number alone, as Format writes it without the currency sign and its gap ("1.234,50").
+    std::string FormatAmount(double amount, int decimalCount, std::string_view groupSeparator) const;
 };
 
 }  // namespace game

@@ -52,13 +52,11 @@ std::optional<std::string> SaleButton::StruckPrice(double price, double percent,
     // A percentage of 0 or less (a bad remote value) gives no "before" price to show.
     if (!(percent > 0)) return std::nullopt;
     const double before = price * 100 / percent;
-    std::string text = before < 10000 ? CurrencyFormat::Of(cultureName).Format(before)
-                                      : CurrencyFormat::Of("en-US").Format(before, 0, ".");
-    // Drop the first character: the sign, for the formats that put it first (a whole UTF-8
-    // character, so a multi-byte sign leaves no broken byte behind).
-    std::size_t cut = text.empty() ? 0 : 1;
-    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-    text.erase(0, cut);
+    // The number without the culture's currency sign, wherever the culture puts it, so that the
+    // store's own symbol follows it alone: "9.98$" in en-US, "13,98$" in de-DE.
+    const CurrencyFormat& culture = CurrencyFormat::Of(cultureName);
+    const std::string text = before < 10000 ? culture.FormatAmount(before, culture.decimals, culture.group)
+                                            : CurrencyFormat::Of("en-US").FormatAmount(before, 0, ".");
     return "<s color=#ff7b00>" + text + std::string(symbol) + "</s> ";
 }
 

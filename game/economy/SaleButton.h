@@ -29,8 +29,8 @@ public:
     void Resize();
     void Call(ButtonState buttonState);
     static bool TryGetCurrencySymbol(std::string_view isoCode, std::string& symbol);
-    /// The struck text: "<s color=#ff7b00>" + the before price without its first character +
-    /// symbol + "</s> "; nothing when the percentage gives no price.
+    /// The struck text: "<s color=#ff7b00>" + the before price in the culture's money format
+    /// without its currency sign + symbol + "</s> "; nothing when the percentage gives no price.
     static std::optional<std::string> StruckPrice(double price, double percent, std::string_view cultureName,
                                                   std::string_view symbol);
 

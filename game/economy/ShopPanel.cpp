@@ -21,7 +21,12 @@ namespace {
 using namespace panels;
 
 constexpr float OfferWidth = 200;
-constexpr float OfferHeight = 220;
+constexpr float OfferHeight = 300;  // three lines of contents, the struck price and the button
+constexpr float ButtonHeight = 70;
+// Every offer's button sits where a sale button without a sale moves to: its top edge
+// -SaleButton::NoSaleY below the card's top, with the struck price of a sale just above it.
+constexpr float ButtonBottom = OfferHeight + SaleButton::NoSaleY - ButtonHeight;
+constexpr float SalePriceHeight = 40;
 
 std::string_view IconOf(RewardType type) {
     switch (type) {
@@ -69,7 +74,7 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     }
     const bool video = offer.price.kind == BalancePrice::Kind::Video;
     engine::Button& button = LabelButton(card, offer.name, video ? "Watch" : "", video ? Coral : Teal, Paper);
-    Place(button.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12}, {OfferWidth - 20, 70});
+    Place(button.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, ButtonBottom}, {OfferWidth - 20, ButtonHeight});
     if (engine::Text* label = button.node().GetChild(0).GetComponent<engine::Text>()) label->fontSize = 40;
     auto& buy = button.node().AddComponent<BuyButton>();
     buy.button = &button;
@@ -80,12 +85,14 @@ BuyButton& BuildOfferButton(engine::Node& parent, const BalanceOffer& offer) {
     if (offer.price.kind == BalancePrice::Kind::USD) {
         PurchaseButton* storeButton = nullptr;
         if (offer.price.sale) {
-            // Hung from the card's top edge, so that the place a sale-less button moves to
-            // (SaleButton::NoSaleY) is the card's bottom row too.
-            Place(button.node(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, -OfferHeight + 12}, {OfferWidth - 20, 70});
+            // Hung by its top edge from the card's top edge, so that the place a sale-less button
+            // moves to (SaleButton::NoSaleY) is the bottom row where every offer has its button.
+            Place(button.node(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, SaleButton::NoSaleY},
+                  {OfferWidth - 20, ButtonHeight});
             auto& sale = button.node().AddComponent<SaleButton>();
             engine::Node& struck = card.CreateChild("SalePrice");
-            Place(struck, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 86}, {OfferWidth - 20, 40});
+            Place(struck, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, ButtonBottom + ButtonHeight + 2},
+                  {OfferWidth - 20, SalePriceHeight});
             auto& text = struck.AddComponent<engine::RichText>();
             text.fontSize = 32;
             text.alignment = engine::TextAlignment::MiddleCenter;

@@ -6,6 +6,8 @@
                           --settings; the request must carry the header H-Offer-version: 1.0
   /analytics              POST: a batch of events as JSON lines; new ones (by "id") are appended
                           to --analytics-log, and the answer acknowledges the batch: {"received": N}
+  /translate_a/single     the phrase translator: GET with client=gtx, sl, tl, dt=t and q; answers
+                          the translation "TL: Q" of each sentence of Q as a JSON array of segments
 
 Any path may be prefixed with /faults/KIND to get a bad answer instead:
   not-json       a body that is not JSON
@@ -32,11 +34,14 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETTINGS_PATH = "/api/config/tesslyios"
 OFFER_HEADER = "H-Offer-version"
 OFFER_VERSION = "1.0"
+TRANSLATE_PATH = "/translate_a/single"
+TRANSLATE_LANGUAGES = {"auto", "en", "ru", "th", "es", "pt", "vi", "de", "fr", "ja"}
 HUGE_BYTES = 50 * 1024 * 1024
 MAX_BATCH_BYTES = 16 * 1024 * 1024
 STALL_SECONDS = 120
@@ -159,9 +164,31 @@ class Services(BaseHTTPRequestHandler):
                                         '"string_value": "2"}]}')
             with open(self.options.settings, "rb") as source:
                 return self.answer(200, source.read())
+        if path == TRANSLATE_PATH:
+            return self.translate(kind)
         if kind and self.common_fault(kind):
             return
         self.answer(404, json.dumps({"error": f"no such path: {path}"}))
+
+    def translate(self, kind):
+        """The phrase translator. Each sentence of q comes back as its own segment, translated as
+        "TL: SENTENCE", so a caller that reads only the first segment shows it. A target language
+        outside a few known codes gets status 400, as an unknown one does from a real service."""
+        if kind and self.common_fault(kind):
+            return
+        if kind in ("wrong-types", "not-array"):
+            return self.answer(200, '{"sentences": [{"trans": "not the array of segments"}]}')
+        query = parse_qs(urlsplit(self.path).query, keep_blank_values=True)
+        first = lambda key: query.get(key, [None])[0]
+        if first("client") != "gtx" or first("dt") != "t" or first("q") is None:
+            return self.answer(400, json.dumps({"error": "client=gtx, dt=t and q are required"}))
+        source, target, text = first("sl"), first("tl"), first("q")
+        if source not in TRANSLATE_LANGUAGES or target not in TRANSLATE_LANGUAGES or target == "auto":
+            return self.answer(400, json.dumps({"error": f"unknown language: sl={source} tl={target}"}))
+        sentences = [s for s in text.replace(". ", ".\n").split("\n") if s] or [""]
+        segments = [[f"{target}: {sentence}", sentence, None, None, 10] for sentence in sentences]
+        detected = "en" if source == "auto" else source
+        self.answer(200, json.dumps([segments, None, detected], ensure_ascii=False))
 
     def do_POST(self):
         kind, path = self.split_fault()

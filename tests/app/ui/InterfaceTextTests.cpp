@@ -92,5 +92,47 @@ TEST_F(InterfaceTextTest, EnglishRussianAndThaiAreDrawnGlyphForGlyphAsTheyWereSh
     }
 }
 
+// A sale's struck price is a centred rich text: its line covers the struck letters where they
+// are drawn, not where they would stand if the text began at the box's left edge.
+TEST_F(InterfaceTextTest, AStruckRunInCentredTextIsStruckWhereItsLettersAre) {
+    engine::Node& canvasNode = engine::Node::Create("Canvas");
+    canvasNode.AddComponent<engine::Canvas>();
+    engine::Node& paper = canvasNode.CreateChild("Paper");
+    engine::RectTransform::Of(paper).SetAnchors(Vec2(0, 0), Vec2(1, 1));
+    paper.AddComponent<engine::Image>();
+    engine::Node& box = canvasNode.CreateChild("Price");
+    engine::RectTransform& rect = engine::RectTransform::Of(box);
+    rect.SetAnchors(Vec2(0, 1), Vec2(0, 1));
+    rect.SetPivot(Vec2(0, 1));
+    rect.SetSizeDelta(Vec2(300, 60));
+    rect.SetAnchoredPosition(Vec2(30, -20));
+    auto& price = box.AddComponent<engine::RichText>();
+    price.text = "<s color=#ff0000>13.98$</s>";
+    price.fontSize = 32;
+    price.color = engine::Color{0, 0, 0, 1};
+    price.alignment = engine::TextAlignment::MiddleCenter;
+    Draw(2);
+    const engine::Bitmap screen = Screen();
+
+    int inkLeft = Width, inkRight = -1, lineLeft = Width, lineRight = -1;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const engine::Rgba8 p = screen.At(x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) {
+                lineLeft = std::min(lineLeft, x);
+                lineRight = std::max(lineRight, x);
+            } else if (p.r < 100 && p.g < 100 && p.b < 100) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        }
+    }
+    ASSERT_GE(inkRight, 0) << "the price is drawn";
+    ASSERT_GE(lineRight, 0) << "and struck";
+    EXPECT_NEAR(inkLeft + inkRight, 2 * 180, 12) << "the letters stand in the middle of the box";
+    EXPECT_NEAR(lineLeft, inkLeft, 4);
+    EXPECT_NEAR(lineRight, inkRight, 4);
+}
+
 }  // namespace
 }  // namespace app_test

@@ -82,8 +82,11 @@ TEST(SaleButtonTest, TheStruckPriceIsTheBeforePriceInTheCulturesFormatWithTheSym
     const Case cases[] = {
         {4.99, 50, "en-US", "$", "<s color=#ff7b00>9.98$</s> "},
         {4.99, 100, "th-TH", "฿", "<s color=#ff7b00>4.99฿</s> "},
-        {6000, 50, "en-US", "$", "<s color=#ff7b00>12.000$</s> "},  // from 10000 on: no decimals, "." groups
-        {1.5, 50, "xx-XX", "", "<s color=#ff7b00>3.00</s> "},       // the invariant format's sign dropped
+        {6000, 50, "en-US", "$", "<s color=#ff7b00>12.000$</s> "},   // from 10000 on: no decimals, "." groups
+        {1.5, 50, "xx-XX", "", "<s color=#ff7b00>3.00</s> "},        // the invariant format's sign dropped
+        {6.99, 50, "de-DE", "€", "<s color=#ff7b00>13,98€</s> "},    // a sign after the number goes too
+        {9.99, 50, "pt-BR", "R$", "<s color=#ff7b00>19,98R$</s> "},  // and a sign of two characters
+        {2000, 10, "fr-FR", "€", "<s color=#ff7b00>20.000€</s> "},   // from 10000 on, the en-US form
         {4.99, 0, "en-US", "$", std::nullopt},
     };
     for (const Case& c : cases)
