@@ -566,7 +566,7 @@ void MainScene::Build(engine::Scene& scene) {
     engine::Node& top = content.CreateChild("TopBar");
     Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
     auto& topSlide = top.AddComponent<UITranslate>();
-    topSlide.to = {0, TopBarHeight};
+    topSlide.to = {0, TopBarHeight + SettingsPanel::ButtonDrop};  // the settings button under the bar goes too
     TopButton(top, "Back", Sprites::Back, {0, 0.5f}, 100).onClick.AddBoundListener([] {
         if (GameManger* level = GameManger::Instance()) level->BackToMainMenu();
     });
@@ -574,6 +574,10 @@ void MainScene::Build(engine::Scene& scene) {
         if (GameManger* level = GameManger::Instance()) level->Zoom();
     });
     TopButton(top, "Restart", Sprites::Restart, {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
+
+    // --- Sound and brightness settings, and the building's music ---
+    SettingsPanel::Build(content, top, traySheet);
+    scene.CreateNode("Music").AddComponent<BackgroundPlay>().autoClip = true;
 
     // --- The wallet's counters; bursts fly from the middle of the screen unless told otherwise ---
     engine::Node& origin = canvasNode.CreateChild("BurstOrigin");
@@ -607,10 +611,6 @@ void MainScene::Build(engine::Scene& scene) {
     // --- The panels that close the level, filled in once the interface exists ---
     engine::Node& levelEnd = content.CreateChild("LevelEnd");
     Rect(levelEnd, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-
-    // --- Sound and brightness settings, and the building's music ---
-    SettingsPanel::Build(content, traySheet, TopBarHeight);
-    scene.CreateNode("Music").AddComponent<BackgroundPlay>().autoClip = true;
 
     BuildNotices(canvasNode);
 

@@ -180,15 +180,15 @@ void SlidersIcon(engine::Node& button) {
 
 }  // namespace
 
-SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Image& trayImage, float topBarHeight) {
+SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Node& topBar, engine::Image& trayImage) {
     const std::shared_ptr<const engine::AudioClip> tap = engine::SoundBank::ButtonTap();
+    engine::Node& buttonNode = topBar.CreateChild(std::string(ButtonName));
     engine::Node& root = content.CreateChild("SettingsPanel");
     panels::Fill(root);
     auto& panel = root.AddComponent<SettingsPanel>();
 
     // --- The button, under the top bar on the right ---
-    engine::Node& buttonNode = content.CreateChild(std::string(ButtonName));
-    panels::Place(buttonNode, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-100, -topBarHeight - 80}, {ButtonSize, ButtonSize});
+    panels::Place(buttonNode, {1, 0}, {1, 0}, {0.5f, 1}, {-100, ButtonSize - ButtonDrop}, {ButtonSize, ButtonSize});
     panels::Panel(buttonNode, Sheet, true, "button");
     SlidersIcon(buttonNode);
     Tapping(buttonNode, tap);
@@ -197,6 +197,7 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Image& trayIm
             if (SoundPlay* play = sound.Get()) play->Play();
             if (SettingsPanel* settings = self.Get()) settings->Open();
         });
+
 
     // --- The backdrop and the card ---
     engine::Node& backdropNode = root.CreateChild("SettingsBackdrop");
@@ -222,7 +223,7 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Image& trayIm
     effectsSetting.toggle = &effects;
 
     // --- Background styles and brightness ---
-    Caption(cardNode, "BackgroundLabel", "Background", 48, {0, -470}, {CardWidth - 160, 80}, left);
+    Caption(cardNode, "BackgroundLabel", "Background", 48, {-20, -470}, {CardWidth - 160, 80}, left);
     engine::Node& styles = cardNode.CreateChild("Styles");
     panels::Place(styles, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -590}, {CardWidth - 160, SwatchSize});
     auto& group = styles.AddComponent<engine::ToggleGroup>();
@@ -249,7 +250,7 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Image& trayIm
         chosen.ring = &ring;
         brighten.setting.push_back({.toggle = &toggle, .backgroundSprite = look.sky, .inventorySprite = "sheet", .iconSprite = "round"});
     }
-    Caption(cardNode, "BrightnessLabel", "Brightness", 48, {0, -730}, {CardWidth - 160, 80}, left);
+    Caption(cardNode, "BrightnessLabel", "Brightness", 48, {-20, -730}, {CardWidth - 160, 80}, left);
     engine::Slider& slider = BrightnessSlider(cardNode, -830);
     brighten.slider = &slider;
     brighten.inventoryImage = &trayImage;

@@ -29,9 +29,14 @@ public:
     static constexpr std::string_view CloseName = "CloseSettings";
     static constexpr std::string_view StyleNamePrefix = "Style";  // Style1, Style2, ...
 
-    /// Builds the button and the hidden panel into the level interface's content; trayImage is
-    /// the tray's sheet, which follows the style and the brightness.
-    static SettingsPanel& Build(engine::Node& content, engine::Image& trayImage, float topBarHeight);
+    /// How far below the top bar the settings button reaches; the bar slides at least this much
+    /// further to take the button off the screen with it.
+    static constexpr float ButtonDrop = 160.0f;
+
+    /// Builds the button under the top bar (and sliding with it) and the hidden panel into the
+    /// level interface's content; trayImage is the tray's sheet, which follows the style and the
+    /// brightness.
+    static SettingsPanel& Build(engine::Node& content, engine::Node& topBar, engine::Image& trayImage);
 
     void Open();
     void Close();
