@@ -123,8 +123,9 @@ void AddPluck(SampleSheet& canvas, double startSeconds, int note, double velocit
     for (int n = 1; n <= 6; ++n) {
         const double harmonic = n * f * (1 + 0.0004 * n * n);
         if (harmonic > Rate / 2.5) break;
-        AddMode(canvas, startSeconds,
-                {.frequency = harmonic, .amplitude = velocity / (n * n * 0.6 + 0.4), .decay = ring / n, .attack = 0.003});
+        AddMode(
+            canvas, startSeconds,
+            {.frequency = harmonic, .amplitude = velocity / (n * n * 0.6 + 0.4), .decay = ring / n, .attack = 0.003});
     }
 }
 
@@ -208,7 +209,8 @@ std::vector<Note> Compose(const Tune& tune) {
                 rung = NearestChordTone(ladder, rung, tones);
             } else {
                 const int move = dice.Below(5) - 2;  // -2..2 rungs
-                rung = static_cast<std::size_t>(std::clamp(static_cast<int>(rung) + move, 2, static_cast<int>(ladder.size()) - 3));
+                rung = static_cast<std::size_t>(
+                    std::clamp(static_cast<int>(rung) + move, 2, static_cast<int>(ladder.size()) - 3));
             }
             if (last && beat == SoundBank::BeatsPerBar - 2) rung = 5;  // home
             const double velocity = strong ? 0.55 : 0.42;

@@ -21,11 +21,11 @@ struct Tune {
 
     std::string name;
     double beatsPerMinute = 84;
-    int tonic = 65;                 // MIDI note of the melody's home (65 is F4); the bass plays two octaves down
-    std::vector<int> chords;        // one a bar: degree of the major scale the chord stands on, 0..6 (0 = I, 5 = vi)
+    int tonic = 65;           // MIDI note of the melody's home (65 is F4); the bass plays two octaves down
+    std::vector<int> chords;  // one a bar: degree of the major scale the chord stands on, 0..6 (0 = I, 5 = vi)
     Instrument instrument = Instrument::Marimba;
     uint32_t seed = 1;
-    double peak = 0.45;             // loudest sample: music stays under the effects
+    double peak = 0.45;  // loudest sample: music stays under the effects
 };
 
 class SoundBank {

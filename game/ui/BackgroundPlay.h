@@ -24,9 +24,9 @@ public:
     std::shared_ptr<const engine::AudioClip> BackGround() const override { return clip; }
 
     // Scene configuration
-    std::string music;                           // asset key of the track when no clip is set
+    std::string music;                              // asset key of the track when no clip is set
     std::shared_ptr<const engine::AudioClip> clip;  // shared with the sound manager's player
-    bool autoClip = false;                       // play the current building's music
+    bool autoClip = false;                          // play the current building's music
 
 protected:
     void HandOver();

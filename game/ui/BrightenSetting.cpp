@@ -14,7 +14,8 @@ namespace game {
 
 void BrightenSetting::OnStart() {
     alpha.clear();
-    for (const engine::Handle<engine::Image>& image : backGround) alpha.push_back(image.Get() ? image.Get()->color.a : 1.0f);
+    for (const engine::Handle<engine::Image>& image : backGround)
+        alpha.push_back(image.Get() ? image.Get()->color.a : 1.0f);
     isHideBackground = true;  // setting the stored values up must not fade the backdrop
     for (std::size_t i = 0; i < setting.size(); ++i) {
         engine::Toggle* toggle = setting[i].toggle.Get();
@@ -57,7 +58,8 @@ void BrightenSetting::OnChangeValue(float value) {
 void BrightenSetting::OnchangeValue() {
     const engine::Slider* control = slider.Get();
     Apply(control ? control->value()
-                  : engine::Prefs::GetFloat(BrightenSettingPrefKey::BrightenSlider, BrightenSettingPrefKey::SliderWhenAbsent));
+                  : engine::Prefs::GetFloat(BrightenSettingPrefKey::BrightenSlider,
+                                            BrightenSettingPrefKey::SliderWhenAbsent));
 }
 
 void BrightenSetting::HideBackground() {
@@ -98,8 +100,9 @@ void BrightenSetting::FadeBackdrop(bool shown) {
         engine::Image* image = backGround[i].Get();
         if (image == nullptr) continue;
         const float target = shown && i < alpha.size() ? alpha[i] : 0.0f;
-        engine::Tweens::Float([image] { return image->color.a; }, [image](float a) { image->SetAlpha(a); }, target,
-                              {.duration = FadeSeconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(image))});
+        engine::Tweens::Float(
+            [image] { return image->color.a; }, [image](float a) { image->SetAlpha(a); }, target,
+            {.duration = FadeSeconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(image))});
     }
 }
 

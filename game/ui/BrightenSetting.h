@@ -52,12 +52,13 @@ public:
 
     // Scene configuration
     std::vector<Style> setting;
-    engine::Handle<engine::Slider> slider;             // 0..1
-    engine::Handle<engine::Image> inventoryImage;      // the parts tray's background
-    engine::Handle<engine::Camera> imageBackground;    // whose sky is the level screen's background; empty: the main camera
+    engine::Handle<engine::Slider> slider;         // 0..1
+    engine::Handle<engine::Image> inventoryImage;  // the parts tray's background
+    engine::Handle<engine::Camera>
+        imageBackground;  // whose sky is the level screen's background; empty: the main camera
     bool isHideBackground = false;
     std::vector<engine::Handle<engine::Image>> backGround;  // the settings panel's own backdrop
-    std::vector<float> alpha;                                // their opacities as built
+    std::vector<float> alpha;                               // their opacities as built
 
 private:
     void Apply(float value);

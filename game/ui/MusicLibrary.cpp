@@ -18,7 +18,7 @@ using Instrument = engine::Tune::Instrument;
 struct Track {
     std::string_view key;
     double beatsPerMinute;
-    int tonic;  // MIDI note
+    int tonic;                  // MIDI note
     std::array<int, 8> chords;  // major-scale degrees, one a bar; -1 ends the progression early
     Instrument instrument;
     uint32_t seed;
@@ -26,7 +26,7 @@ struct Track {
 
 // Tempos between 72 and 92 beats a minute; keys from E flat to A so no track sits shrill.
 constexpr Track Tracks[] = {
-    {"Music/menu", 80, 65, {0, 5, 3, 4, 0, 5, 1, 4}, Instrument::Marimba, 11},        // F: I vi IV V I vi ii V
+    {"Music/menu", 80, 65, {0, 5, 3, 4, 0, 5, 1, 4}, Instrument::Marimba, 11},          // F: I vi IV V I vi ii V
     {"Music/calm_loop", 84, 65, {0, 5, 3, 4, -1, -1, -1, -1}, Instrument::Marimba, 3},  // the tutorial's
     {"Music/cottage", 76, 67, {0, 3, 0, 4, 5, 3, 1, 4}, Instrument::PluckedStrings, 21},
     {"Music/townhouse", 88, 63, {0, 4, 5, 3, 0, 4, 3, 4}, Instrument::Marimba, 32},
@@ -53,7 +53,8 @@ engine::Tune TuneOf(const Track& track) {
 }  // namespace
 
 std::shared_ptr<const engine::AudioClip> MusicLibrary::Load(std::string_view key) {
-    const auto* found = std::find_if(std::begin(Tracks), std::end(Tracks), [key](const Track& t) { return t.key == key; });
+    const auto* found =
+        std::find_if(std::begin(Tracks), std::end(Tracks), [key](const Track& t) { return t.key == key; });
     if (found == std::end(Tracks)) {
         engine::Log::Warning(fmt::format(UnknownMusicLine, key));
         return nullptr;

@@ -19,7 +19,8 @@ void SettingSound::OnStart() {
 }
 
 void SettingSound::OnDestroy() {
-    if (engine::Toggle* control = toggle.Get(); control && listening) control->onValueChanged.RemoveListener(this, &SettingSound::Apply);
+    if (engine::Toggle* control = toggle.Get(); control && listening)
+        control->onValueChanged.RemoveListener(this, &SettingSound::Apply);
 }
 
 void SettingSound::Apply(bool on) {

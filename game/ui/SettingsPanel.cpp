@@ -71,13 +71,15 @@ public:
             rect.SetAnchoredPosition(place);
             return;
         }
-        const engine::Handle<engine::Object> life(static_cast<engine::Object*>(face));
-        engine::Tweens::To<engine::Color>([face] { return face->color; }, [face](const engine::Color& c) { face->color = c; },
-                                          colour, {.duration = SwitchSeconds, .target = life});
+        const engine::Handle<engine::Object> faceLife(static_cast<engine::Object*>(face));
+        engine::Tweens::To<engine::Color>([face] { return face->color; },
+                                          [face](const engine::Color& c) { face->color = c; }, colour,
+                                          {.duration = SwitchSeconds, .target = faceLife});
         engine::RectTransform* moved = &rect;
-        engine::Tweens::To<Vec2>([moved] { return moved->anchoredPosition(); },
-                                 [moved](const Vec2& p) { moved->SetAnchoredPosition(p); }, place,
-                                 {.duration = SwitchSeconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(moved))});
+        engine::Tweens::To<Vec2>(
+            [moved] { return moved->anchoredPosition(); }, [moved](const Vec2& p) { moved->SetAnchoredPosition(p); },
+            place,
+            {.duration = SwitchSeconds, .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(moved))});
     }
 
     engine::Handle<engine::Toggle> toggle;
@@ -94,7 +96,8 @@ public:
     void OnLateUpdate() override {
         const engine::Toggle* control = toggle.Get();
         engine::Node* mark = ring.Get();
-        if (control != nullptr && mark != nullptr && mark->activeSelf() != control->isOn()) mark->SetActive(control->isOn());
+        if (control != nullptr && mark != nullptr && mark->activeSelf() != control->isOn())
+            mark->SetActive(control->isOn());
     }
     engine::Handle<engine::Toggle> toggle;
     engine::Handle<engine::Node> ring;
@@ -122,7 +125,8 @@ void Tapping(engine::Node& node, const std::shared_ptr<const engine::AudioClip>&
     node.AddComponent<SoundPlay>().audioClip = tap;
 }
 
-engine::Toggle& Switch(engine::Node& card, std::string_view name, float y, const std::shared_ptr<const engine::AudioClip>& tap) {
+engine::Toggle& Switch(engine::Node& card, std::string_view name, float y,
+                       const std::shared_ptr<const engine::AudioClip>& tap) {
     engine::Node& node = card.CreateChild(std::string(name));
     panels::Place(node, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {CardWidth / 2 - 80 - SwitchWidth / 2, y},
                   {SwitchWidth, SwitchHeight});
@@ -193,11 +197,11 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Node& topBar,
     SlidersIcon(buttonNode);
     Tapping(buttonNode, tap);
     buttonNode.AddComponent<engine::Button>().onClick.AddBoundListener(
-        [self = engine::Handle<SettingsPanel>(&panel), sound = engine::Handle<SoundPlay>(buttonNode.GetComponent<SoundPlay>())] {
+        [self = engine::Handle<SettingsPanel>(&panel),
+         sound = engine::Handle<SoundPlay>(buttonNode.GetComponent<SoundPlay>())] {
             if (SoundPlay* play = sound.Get()) play->Play();
             if (SettingsPanel* settings = self.Get()) settings->Open();
         });
-
 
     // --- The backdrop and the card ---
     engine::Node& backdropNode = root.CreateChild("SettingsBackdrop");
@@ -248,7 +252,8 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Node& topBar,
         auto& chosen = swatch.AddComponent<SwatchLook>();
         chosen.toggle = &toggle;
         chosen.ring = &ring;
-        brighten.setting.push_back({.toggle = &toggle, .backgroundSprite = look.sky, .inventorySprite = "sheet", .iconSprite = "round"});
+        brighten.setting.push_back(
+            {.toggle = &toggle, .backgroundSprite = look.sky, .inventorySprite = "sheet", .iconSprite = "round"});
     }
     Caption(cardNode, "BrightnessLabel", "Brightness", 48, {-20, -730}, {CardWidth - 160, 80}, left);
     engine::Slider& slider = BrightnessSlider(cardNode, -830);
@@ -261,11 +266,11 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Node& topBar,
     engine::Button& close = panels::LabelButton(cardNode, std::string(CloseName), "Close", panels::Coral, White);
     panels::Place(close.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 120});
     Tapping(close.node(), tap);
-    close.onClick.AddBoundListener(
-        [self = engine::Handle<SettingsPanel>(&panel), sound = engine::Handle<SoundPlay>(close.node().GetComponent<SoundPlay>())] {
-            if (SoundPlay* play = sound.Get()) play->Play();
-            if (SettingsPanel* settings = self.Get()) settings->Close();
-        });
+    close.onClick.AddBoundListener([self = engine::Handle<SettingsPanel>(&panel),
+                                    sound = engine::Handle<SoundPlay>(close.node().GetComponent<SoundPlay>())] {
+        if (SoundPlay* play = sound.Get()) play->Play();
+        if (SettingsPanel* settings = self.Get()) settings->Close();
+    });
 
     backdropNode.SetActive(false);
     cardNode.SetActive(false);

@@ -100,7 +100,8 @@ TEST(WalletScenarioTest, TapsFindControlsByNameOrTextAndListThemWhenNoneMatches)
     EXPECT_EQ(game::ReadPlayState().tab, 1) << "the script goes on";
 
     engine::SceneManager::FindNode("Restart")->GetComponent<engine::Button>()->interactable = false;
-    EXPECT_THAT(game::ReadPlayState().buttons, ElementsAre("Hint", "Settings", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
+    EXPECT_THAT(game::ReadPlayState().buttons,
+                ElementsAre("Hint", "Settings", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
     world.Play("tap Zoom\n");
     EXPECT_TRUE(game::GameManger::Instance()->isZoom);
 }

@@ -70,7 +70,9 @@ TEST(SettingsPanelTest, AFreshInstallPlaysSoundAndTheSwitchesStoreTheirKeysAtOnc
         EXPECT_TRUE(sound.MuteMusic()) << "the next launch starts muted";
         EXPECT_TRUE(sound.MuteSfx());
         world.Play("tap Settings\n");
-        EXPECT_FALSE(engine::SceneManager::FindAny<game::SettingsPanel>()->card->GetComponentInChildren<engine::Toggle>(false)->isOn())
+        EXPECT_FALSE(engine::SceneManager::FindAny<game::SettingsPanel>()
+                         ->card->GetComponentInChildren<engine::Toggle>(false)
+                         ->isOn())
             << "the music switch shows off";
         world.Play("tap MusicToggle\n");
         EXPECT_FALSE(sound.MuteMusic());
@@ -108,7 +110,8 @@ TEST(SettingsPanelTest, TheSliderDimsSkyAndTrayDownToThreeQuartersAndTheNextLaun
         Slide(world, 0.5f);
         world.Touch().Release(0);
         world.Step(2);
-        EXPECT_NEAR(camera.backgroundTint.g, 0.76f + 0.24f * engine::SceneManager::FindAny<engine::Slider>()->value(), 1e-5);
+        EXPECT_NEAR(camera.backgroundTint.g, 0.76f + 0.24f * engine::SceneManager::FindAny<engine::Slider>()->value(),
+                    1e-5);
         Slide(world, 0.0f);
         world.Touch().Release(0);
         world.Step(2);
