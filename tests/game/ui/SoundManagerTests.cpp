@@ -3,6 +3,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/BackgroundPlay.h"
 #include "tests/game/support/GameWorld.h"
@@ -125,6 +126,33 @@ TEST(SoundManagerTest, ALevelPlaysItsBuildingsMusicAndAProviderWithoutAClipStops
     engine::SceneManager::LoadScene("Quiet");
     world.Step(2);
     EXPECT_FALSE(sound.IsPlayingBackground());
+}
+
+TEST(SoundManagerTest, OpeningAWorldFadesTheMusicWithTheScreenAndAWorldThatFailsBringsItBack) {
+    testing_support::GameWorld world;
+    engine::SceneManager::Register("Menu", [](engine::Scene& scene) {
+        scene.CreateNode("Music").AddComponent<game::BackgroundPlay>().clip = Clip("menu");
+        engine::Node& fade = scene.CreateNode("Fade");
+        auto& image = fade.AddComponent<engine::Image>();
+        image.color = {0, 0, 0, 0};
+        game::LevelManager::Instance()->fadeImage = &image;
+    });
+    engine::SceneManager::LoadScene("Menu");
+    world.StepSeconds(game::SoundManager::MusicFadeInSeconds + 0.2);
+    game::SoundManager& sound = *game::SoundManager::Instance();
+    ASSERT_FLOAT_EQ(sound.bgSource->volume(), 1.0f);
+
+    game::World missing;
+    missing.iD = "nowhere";
+    missing.scene = "No Such Scene";
+    missing.isLocal = true;
+    game::LevelManager::Instance()->OpenScene(missing, true);
+    world.StepSeconds(game::LevelManager::FadeSeconds / 2);
+    EXPECT_NEAR(sound.bgSource->volume(), 0.5f, 0.06f) << "down with the picture";
+    world.StepSeconds(game::LevelManager::FadeSeconds / 2 + 0.05);
+    world.StepSeconds(game::LevelManager::FadeSeconds + 0.05);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
+    EXPECT_FLOAT_EQ(sound.bgSource->volume(), 1.0f) << "the world did not open: the menu's music is back";
 }
 
 }  // namespace
