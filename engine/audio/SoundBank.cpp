@@ -216,8 +216,9 @@ std::vector<Note> Compose(const Tune& tune) {
             const double velocity = strong ? 0.55 : 0.42;
             notes.push_back({start + beat, ladder[rung], velocity});
             if (!strong && dice.Below(3) == 0) {  // now and then an eighth note on the way
-                const std::size_t passing = rung + (dice.Below(2) == 0 ? 1 : static_cast<std::size_t>(-1));
-                if (passing < ladder.size()) notes.push_back({start + beat + 0.5, ladder[passing], 0.32});
+                // The walk keeps two rungs from either end, so a neighbour always exists.
+                const std::size_t passing = dice.Below(2) == 0 ? rung + 1 : rung - 1;
+                notes.push_back({start + beat + 0.5, ladder[passing], 0.32});
             }
         }
     }
