@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view NoDeviceLine = "Audio: no sound device ({0}); the game runs without sound";
 constexpr std::string_view OpenedLine = "Audio: {0} driver, {1} Hz, {2} channels";
-constexpr int WantedRate = 48000;
 constexpr int WantedChannels = 2;
 constexpr int BufferFrames = 1024;  // about 21 ms at 48 kHz
 
@@ -52,7 +51,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     }
     backend->device = device;
     backend->channelCount = obtained.channels;
-    backend->mixer = std::make_unique<AudioMixer>(obtained.freq);
+    backend->SetOutputRate(obtained.freq);  // the device is still paused: nothing mixes yet
     subsystem.kept = true;
     engine::Log::Info(fmt::format(OpenedLine, SDL_GetCurrentAudioDriver(), obtained.freq, obtained.channels));
     SDL_PauseAudioDevice(device, 0);
@@ -65,33 +64,14 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-engine::VoiceId SdlAudioBackend::Start(std::shared_ptr<const engine::AudioClip> clip,
-                                       const engine::VoiceSettings& settings) {
-    SDL_LockAudioDevice(device);
-    mixer->RemoveEnded();
-    const engine::VoiceId voice = mixer->Start(std::move(clip), settings);
-    SDL_UnlockAudioDevice(device);
-    return voice;
-}
+void SdlAudioBackend::Lock() { SDL_LockAudioDevice(device); }
 
-void SdlAudioBackend::Update(engine::VoiceId voice, const engine::VoiceSettings& settings) {
-    SDL_LockAudioDevice(device);
-    mixer->SetLoop(voice, settings.loop);
-    mixer->FadeVolume(voice, settings.volume, GlideSeconds);
-    mixer->SetMuted(voice, settings.muted, GlideSeconds);
-    SDL_UnlockAudioDevice(device);
-}
-
-void SdlAudioBackend::Stop(engine::VoiceId voice) {
-    SDL_LockAudioDevice(device);
-    mixer->Stop(voice, GlideSeconds);
-    SDL_UnlockAudioDevice(device);
-}
+void SdlAudioBackend::Unlock() { SDL_UnlockAudioDevice(device); }
 
 void SdlAudioBackend::Fill(void* self, uint8_t* stream, int length) {
     auto* backend = static_cast<SdlAudioBackend*>(self);
     const int frames = length / static_cast<int>(sizeof(float)) / backend->channelCount;
-    backend->mixer->Mix(reinterpret_cast<float*>(stream), frames, backend->channelCount);
+    backend->Render(reinterpret_cast<float*>(stream), frames, backend->channelCount);
 }
 
 }  // namespace app

@@ -309,15 +309,21 @@ void GlRenderBackend::ReleaseFreed() {
 
 // --- Clearing ---
 
-void GlRenderBackend::PaintSky() {
+void GlRenderBackend::PaintSky(const engine::CameraView* view) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     programs->sky->Use();
-    glUniform3fv(programs->skyTop, 1, glm::value_ptr(Rgb(look.skyTop)));
-    glUniform3fv(programs->skyHorizon, 1, glm::value_ptr(Rgb(look.skyHorizon)));
+    engine::SkyGradient sky{look.skyTop, look.skyHorizon};
+    engine::Vec3 tint{1.0f};
+    if (view != nullptr) {
+        if (view->sky) sky = *view->sky;
+        tint = Rgb(view->backgroundTint);
+    }
+    glUniform3fv(programs->skyTop, 1, glm::value_ptr(Rgb(sky.top) * tint));
+    glUniform3fv(programs->skyHorizon, 1, glm::value_ptr(Rgb(sky.horizon) * tint));
     glBindVertexArray(emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++current.drawCalls;
@@ -331,11 +337,12 @@ void GlRenderBackend::Clear(const engine::CameraView& view) {
     glClearDepthf(1.0f);
     switch (view.clear) {
         case engine::CameraClear::Skybox:
-            PaintSky();
+            PaintSky(&view);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case engine::CameraClear::SolidColor:
-            glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+            glClearColor(view.background.r * view.backgroundTint.r, view.background.g * view.backgroundTint.g,
+                         view.background.b * view.backgroundTint.b, view.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case engine::CameraClear::DepthOnly:

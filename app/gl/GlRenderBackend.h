@@ -121,7 +121,8 @@ private:
 
     GlRenderBackend() = default;
     FrameTarget& TargetOf(const engine::RenderTexture& texture);
-    void PaintSky();
+    /// Paints the sky over the bound target: the view's own gradient and tint, else the look's.
+    void PaintSky(const engine::CameraView* view = nullptr);
     void Clear(const engine::CameraView& view);
     void BuildBatches(const engine::CameraView& view);
     void DrawBatches(const engine::CameraView& view);

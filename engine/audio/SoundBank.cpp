@@ -115,11 +115,115 @@ void AddMarimba(SampleSheet& canvas, double startSeconds, int note, double veloc
     AddMode(canvas, startSeconds, {.frequency = 10 * f, .amplitude = 0.04 * velocity, .decay = 0.02, .attack = 0.002});
 }
 
+/// One plucked string at startSeconds: harmonics that fall away faster the higher they are, a
+/// touch of inharmonic brightness in the attack.
+void AddPluck(SampleSheet& canvas, double startSeconds, int note, double velocity) {
+    const double f = MidiToHz(note);
+    const double ring = 0.9 * std::sqrt(220.0 / f);
+    for (int n = 1; n <= 6; ++n) {
+        const double harmonic = n * f * (1 + 0.0004 * n * n);
+        if (harmonic > Rate / 2.5) break;
+        AddMode(
+            canvas, startSeconds,
+            {.frequency = harmonic, .amplitude = velocity / (n * n * 0.6 + 0.4), .decay = ring / n, .attack = 0.003});
+    }
+}
+
 struct Note {
     double beat;
     int midi;
     double velocity;
 };
+
+/// Semitones above the tonic of the major scale's degrees.
+constexpr int MajorScale[] = {0, 2, 4, 5, 7, 9, 11};
+/// The major pentatonic, which never clashes with the chords of its key.
+constexpr int Pentatonic[] = {0, 2, 4, 7, 9};
+
+/// A small deterministic random walk for the composer.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : state(seed * 2654435761u + 12345u) {}
+    int Below(int count) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(count));
+    }
+
+private:
+    uint32_t state;
+};
+
+/// Pitches of the pentatonic near the tonic, over two octaves.
+std::vector<int> MelodyLadder(int tonic) {
+    std::vector<int> ladder;
+    for (int octave = -1; octave <= 1; ++octave)
+        for (int step : Pentatonic) ladder.push_back(tonic + 12 * octave + step);
+    return ladder;
+}
+
+/// The chord's three tones as semitones above the tonic.
+std::vector<int> ChordTones(int degree) {
+    std::vector<int> tones;
+    for (int third = 0; third < 3; ++third) {
+        const int index = degree + 2 * third;
+        tones.push_back(MajorScale[index % 7] + 12 * (index / 7));
+    }
+    return tones;
+}
+
+/// The ladder rung nearest to `from` whose pitch class is one of the chord's.
+std::size_t NearestChordTone(const std::vector<int>& ladder, std::size_t from, const std::vector<int>& tones) {
+    std::size_t best = from;
+    int bestDistance = 1000;
+    for (std::size_t i = 0; i < ladder.size(); ++i) {
+        const int pitchClass = ((ladder[i] - ladder[5]) % 12 + 12) % 12;
+        const bool inChord = std::any_of(tones.begin(), tones.end(), [&](int t) { return t % 12 == pitchClass; });
+        const int distance = std::abs(static_cast<int>(i) - static_cast<int>(from));
+        if (inChord && distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+/// The tune's notes: per bar the chord's root on the first beat and its fifth on the third in the
+/// bass, and a melody of quarter and eighth notes over them.
+std::vector<Note> Compose(const Tune& tune) {
+    std::vector<Note> notes;
+    Dice dice(tune.seed);
+    const std::vector<int> ladder = MelodyLadder(tune.tonic);
+    std::size_t rung = 5;  // the tonic, in the middle octave
+    const int bass = tune.tonic - 24;
+    const auto bars = static_cast<int>(tune.chords.size());
+    for (int bar = 0; bar < bars; ++bar) {
+        const std::vector<int> tones = ChordTones(((tune.chords[static_cast<std::size_t>(bar)] % 7) + 7) % 7);
+        const double start = bar * SoundBank::BeatsPerBar;
+        notes.push_back({start, bass + tones[0], 0.45});
+        notes.push_back({start + 2, bass + tones[2] - (tones[2] >= 12 ? 12 : 0), 0.25});
+        const bool last = bar == bars - 1;
+        for (int beat = 0; beat < SoundBank::BeatsPerBar; ++beat) {
+            if (last && beat == SoundBank::BeatsPerBar - 1) break;  // a breath before the loop comes round
+            const bool strong = beat % 2 == 0;
+            if (strong) {
+                rung = NearestChordTone(ladder, rung, tones);
+            } else {
+                const int move = dice.Below(5) - 2;  // -2..2 rungs
+                rung = static_cast<std::size_t>(
+                    std::clamp(static_cast<int>(rung) + move, 2, static_cast<int>(ladder.size()) - 3));
+            }
+            if (last && beat == SoundBank::BeatsPerBar - 2) rung = 5;  // home
+            const double velocity = strong ? 0.55 : 0.42;
+            notes.push_back({start + beat, ladder[rung], velocity});
+            if (!strong && dice.Below(3) == 0) {  // now and then an eighth note on the way
+                // The walk keeps two rungs from either end, so a neighbour always exists.
+                const std::size_t passing = dice.Below(2) == 0 ? rung + 1 : rung - 1;
+                notes.push_back({start + beat + 0.5, ladder[passing], 0.32});
+            }
+        }
+    }
+    return notes;
+}
 
 }  // namespace
 
@@ -143,6 +247,17 @@ std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
     }
     Finish(canvas, 0.6);
     return MakeClip("CoinChime", std::move(canvas));
+}
+
+std::shared_ptr<const AudioClip> SoundBank::DiamondChime() {
+    SampleSheet canvas = MakeCanvas(0.9, false);
+    for (const auto& [start, note] : {std::pair{0.0, 93}, std::pair{0.06, 97}, std::pair{0.12, 100}}) {  // A6, C#7, E7
+        const double f = MidiToHz(note);
+        AddMode(canvas, start, {.frequency = f, .amplitude = 1.0, .decay = 0.22});
+        AddMode(canvas, start, {.frequency = 2.76 * f, .amplitude = 0.18, .decay = 0.07});
+    }
+    Finish(canvas, 0.55);
+    return MakeClip("DiamondChime", std::move(canvas));
 }
 
 std::shared_ptr<const AudioClip> SoundBank::ButtonTap() {
@@ -169,6 +284,21 @@ std::shared_ptr<const AudioClip> SoundBank::CalmLoop() {
     for (const Note& note : Bass) AddMarimba(canvas, note.beat * Beat, note.midi, note.velocity);
     Finish(canvas, 0.45);
     return MakeClip("CalmLoop", std::move(canvas));
+}
+
+std::shared_ptr<const AudioClip> SoundBank::Music(const Tune& tune) {
+    if (tune.chords.empty() || !(tune.beatsPerMinute > 0)) return nullptr;
+    const double beat = 60.0 / tune.beatsPerMinute;
+    SampleSheet canvas = MakeCanvas(static_cast<double>(tune.chords.size() * BeatsPerBar) * beat, true);
+    for (const Note& note : Compose(tune)) {
+        if (tune.instrument == Tune::Instrument::PluckedStrings) {
+            AddPluck(canvas, note.beat * beat, note.midi, note.velocity);
+        } else {
+            AddMarimba(canvas, note.beat * beat, note.midi, note.velocity);
+        }
+    }
+    Finish(canvas, tune.peak);
+    return MakeClip(tune.name, std::move(canvas));
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     LayerMask cullingMask = AllLayers;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0, 0, 0, 1};
+    std::optional<SkyGradient> sky;    // the skybox clear's gradient; absent: the back-end's own sky
+    Color backgroundTint{1, 1, 1, 1};  // multiplies what the clear paints: the player's background brightness
     std::shared_ptr<RenderTexture> targetTexture;  // nullptr: the screen; shared with whoever shows the picture
 
     /// Size of what the camera draws into: its target texture, else the screen (at least 1).

@@ -28,6 +28,12 @@ enum class LightShadows : int;
 
 enum class CameraClear : int { Skybox = 0, SolidColor = 1, DepthOnly = 2, Nothing = 3 };
 
+/// The colours of a skybox clear: a vertical gradient from the top of the picture down to the horizon.
+struct SkyGradient {
+    Color top{1, 1, 1, 1};
+    Color horizon{1, 1, 1, 1};
+};
+
 /// One sub-mesh of one renderer with its material.
 struct DrawItem {
     const Renderer* renderer = nullptr;
@@ -88,6 +94,10 @@ struct CameraView {
     bool orthographic = false;
     CameraClear clear = CameraClear::Skybox;
     Color background{0, 0, 0, 1};
+    /// The skybox clear's colours; absent: the back-end's own sky.
+    std::optional<SkyGradient> sky;
+    /// Multiplies what the clear paints (the sky or the solid colour); white leaves it as it is.
+    Color backgroundTint{1, 1, 1, 1};
     /// In drawing order: opaque queues first (queue, sorting order, near to far), then the
     /// transparent ones (sorting order, queue, far to near).
     DrawItems items;

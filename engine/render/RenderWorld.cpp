@@ -96,6 +96,8 @@ void RenderWorld::BuildView(const Camera& camera, CameraView& view) {
     view.orthographic = camera.orthographic;
     view.clear = camera.clearFlags;
     view.background = camera.backgroundColor;
+    view.sky = camera.sky;
+    view.backgroundTint = camera.backgroundTint;
 
     Camera::KeptList& kept = camera.kept;
     const uint64_t changes = DrawInputChanges();

@@ -10,6 +10,7 @@
 #include "game/levels/MenuNotice.h"
 #include "game/levels/SharedState.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
 
@@ -58,6 +59,9 @@ void LevelManager::OpenScene(const World& target, bool opened) {
         return;
     }
     fade->node().SetActive(true);
+    // The music goes down with the picture; the new scene's music comes up on its own.
+    if (SoundManager* sound = engine::SceneManager::FindAny<SoundManager>(); sound && sound->IsPlayingBackground())
+        sound->FadeOut(FadeSeconds);
     engine::Handle<LevelManager> self(this);
     const bool byLink = !world.isLocal;
     engine::Tweens::To<engine::Color>([fade] { return fade->color; },
@@ -91,6 +95,9 @@ bool LevelManager::LoadLevelScenes(bool byLink) {
 void LevelManager::FadeOut() {
     engine::Image* fade = fadeImage.Get();
     if (fade == nullptr) return;
+    // The world did not open: the player stays, and so does the music.
+    if (SoundManager* sound = engine::SceneManager::FindAny<SoundManager>(); sound && sound->IsPlayingBackground())
+        sound->FadeIn(FadeSeconds);
     engine::Tweens::To<engine::Color>([fade] { return fade->color; },
                                       [fade](const engine::Color& c) { fade->color = c; },
                                       engine::Color{fade->color.r, fade->color.g, fade->color.b, 0.0f},

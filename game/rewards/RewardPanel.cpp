@@ -20,6 +20,7 @@
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/RemoteSettings.h"
 #include "game/services/ReportEvent.h"
+#include "game/ui/SoundManager.h"
 
 #include <fmt/format.h>
 
@@ -202,6 +203,9 @@ void RewardPanel::FadeToMenu(bool withInterstitial) {
         if (LevelManager* levels = LevelManager::Instance()) levels->LoadAsyncToScene(std::string(MenuScene));
         if (withInterstitial && !AdManager::IsRemoveAds() && CanShowInterstitial()) ShowEndOfLevelInterstitial();
     };
+    // Both ways out fade the music with the screen; running animations are already stopped, so the
+    // fade is not cut short.
+    if (SoundManager* sound = SoundManager::Instance()) sound->FadeOut(TransitionSeconds);
     engine::ScreenTransition* cover = transition.Get();
     if (cover == nullptr) {
         leave();

@@ -1,5 +1,6 @@
 #include "game/rewards/RewardPanels.h"
 
+#include "engine/audio/SoundBank.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -194,6 +195,8 @@ WheelSpinner& BuildPrizeWheelPanel(engine::Node& parent, const MenuRewardsBalanc
     engine::Node& root = PanelRoot(parent, "PrizeWheelPanel", "Prize wheel");
     root.SetActive(false);
     auto& spinner = root.AddComponent<WheelSpinner>();
+    spinner.audioCoin = engine::SoundBank::CoinChime();
+    spinner.audioDiamond = engine::SoundBank::DiamondChime();
     for (const BalanceSlice& slice : balance.wheel)
         spinner.wheelGifts.push_back({slice.value, slice.percent, slice.type, std::string(IconOf(slice.type)), Ink});
     spinner.amountWing = static_cast<int32_t>(spinner.wheelGifts.size());

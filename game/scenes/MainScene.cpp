@@ -1,5 +1,6 @@
 #include "game/scenes/MainScene.h"
 
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -45,6 +46,8 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
+#include "game/ui/BackgroundPlay.h"
+#include "game/ui/SettingsPanel.h"
 
 #include <fmt/format.h>
 
@@ -262,6 +265,11 @@ void BuildCounter(engine::Node& bar, const std::string& name, MoneyType type, fl
     spawner.diamondTemplate = type == MoneyType::Diamond ? &flying : nullptr;
     spawner.startPoint = &origin;
     spawner.isWidth = true;  // the canvas matches the screen's width
+    if (type == MoneyType::Coin) {
+        spawner.coinAudio = engine::SoundBank::CoinChime();
+    } else {
+        spawner.diamondAudio = engine::SoundBank::DiamondChime();
+    }
     auto& display = counter.AddComponent<CoinDisplay>();
     display.type = type;
     display.spawner = &spawner;
@@ -534,7 +542,7 @@ void MainScene::Build(engine::Scene& scene) {
     // --- The tray ---
     engine::Node& tray = content.CreateChild("Tray");
     Rect(tray, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, TrayHeight});
-    Panel(tray, SheetColour, true, Sprites::Sheet);
+    engine::Image& traySheet = Panel(tray, SheetColour, true, Sprites::Sheet);
     engine::Node& bar = tray.CreateChild("TabBar");
     Rect(bar, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {-280, TabBarHeight});
     auto& tabRow = bar.AddComponent<engine::HorizontalRow>();
@@ -558,7 +566,7 @@ void MainScene::Build(engine::Scene& scene) {
     engine::Node& top = content.CreateChild("TopBar");
     Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, TopBarHeight});
     auto& topSlide = top.AddComponent<UITranslate>();
-    topSlide.to = {0, TopBarHeight};
+    topSlide.to = {0, TopBarHeight + SettingsPanel::ButtonDrop};  // the settings button under the bar goes too
     TopButton(top, "Back", Sprites::Back, {0, 0.5f}, 100).onClick.AddBoundListener([] {
         if (GameManger* level = GameManger::Instance()) level->BackToMainMenu();
     });
@@ -566,6 +574,10 @@ void MainScene::Build(engine::Scene& scene) {
         if (GameManger* level = GameManger::Instance()) level->Zoom();
     });
     TopButton(top, "Restart", Sprites::Restart, {1, 0.5f}, -100).onClick.AddBoundListener([] { Restart(); });
+
+    // --- Sound and brightness settings, and the building's music ---
+    SettingsPanel::Build(content, top, traySheet);
+    scene.CreateNode("Music").AddComponent<BackgroundPlay>().autoClip = true;
 
     // --- The wallet's counters; bursts fly from the middle of the screen unless told otherwise ---
     engine::Node& origin = canvasNode.CreateChild("BurstOrigin");
@@ -634,6 +646,7 @@ void MainScene::Build(engine::Scene& scene) {
     inventory.transition = &cover;
     inventory.timeRecord = &timeRecord;
     inventory.timeOld = &timeOld;
+    inventory.putSound = engine::SoundBank::WoodClick();
 
     auto& level = session.AddComponent<GameManger>();
     level.effect = &cover;

@@ -34,6 +34,8 @@
 #include "game/rewards/WheelSpinner.h"
 #include "game/scenes/SceneParts.h"
 #include "game/services/UiContent.h"
+#include "game/ui/BackgroundPlay.h"
+#include "game/ui/MusicLibrary.h"
 
 #include <array>
 #include <cctype>
@@ -312,6 +314,7 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
     auto& camera = cameraNode.AddComponent<engine::Camera>();
     camera.clearFlags = engine::CameraClear::SolidColor;
     camera.backgroundColor = Sky;
+    scene.CreateNode("Music").AddComponent<BackgroundPlay>().music = std::string(MusicLibrary::MenuKey);
 
     // The catalogue first: its load refreshes the done flags the cards show.
     engine::Node& catalogueNode = scene.CreateNode("ListWorld");

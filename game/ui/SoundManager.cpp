@@ -4,6 +4,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "game/ui/ISoundBackGround.h"
 #include "game/ui/UiKeys.h"
 
 #include <utility>
@@ -45,8 +47,48 @@ bool SoundManager::IsPlayingBackground() const {
     return player && player->isPlaying();
 }
 
-void SoundManager::StopMusic(const std::string&, engine::Scene&) {
+void SoundManager::Init(ISoundBackGround* provider) {
+    bg = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(provider));
+    engine::AudioPlayer* player = bgSource.Get();
+    if (player == nullptr) return;
+    std::shared_ptr<const engine::AudioClip> clip = provider ? provider->BackGround() : nullptr;
+    if (!clip) {
+        Stop();
+        return;
+    }
+    player->SetClip(std::move(clip));
+    player->SetLoop(true);
+    player->Play();
+    FadeIn(MusicFadeInSeconds);
+}
+
+void SoundManager::FadeIn(float duration) { Fade(0, 1, duration); }
+
+void SoundManager::FadeOut(float duration) { Fade(1, 0, duration); }
+
+void SoundManager::Stop() {
+    engine::Tweens::KillById(FadeTag);
     if (engine::AudioPlayer* player = bgSource.Get()) player->Stop();
+}
+
+void SoundManager::StopMusic(const std::string&, engine::Scene&) { Stop(); }
+
+void SoundManager::Fade(float from, float to, float duration) {
+    engine::AudioPlayer* player = bgSource.Get();
+    if (player == nullptr) return;
+    engine::Tweens::KillById(FadeTag);
+    player->SetVolume(from);
+    const engine::Handle<engine::AudioPlayer> target(player);
+    engine::Tweens::Float([target] { return target.Get() ? target.Get()->volume() : 0.0f; },
+                          [target](float v) {
+                              if (engine::AudioPlayer* p = target.Get()) p->SetVolume(v);
+                          },
+                          to,
+                          {.duration = duration,
+                           .ease = engine::Ease::Linear,
+                           .tag = std::string(FadeTag),
+                           .target = engine::Handle<engine::Object>(static_cast<engine::Object*>(player)),
+                           .unscaled = true});  // music fades on real time, also while the game is paused
 }
 
 }  // namespace game

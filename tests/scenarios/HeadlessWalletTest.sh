@@ -38,7 +38,7 @@ second="$(run two)" || fail "velmora failed: $(tail -5 "$work/two.log")"
 [ "$(field "$first" buttons)" = '[]' ] || fail "buttons: $first"
 echo "$first" | grep -q '^{"ids":\[1,2,3,4,5,6,7,8,9,10\],"placed":\[\],"counter":"0/10","tab":1,' ||
     fail "the earlier fields changed: $first"
-grep -q "tap Nothing-called-this: nothing shown and enabled is called that; tappable: Hint, Restart, Zoom, Back" \
+grep -q "tap Nothing-called-this: nothing shown and enabled is called that; tappable: Hint, Settings, Restart, Zoom, Back" \
     "$work/one.log" || fail "no list of tappable names: $(cat "$work/one.log")"
 
 echo "tap" >"$work/bad.txt"

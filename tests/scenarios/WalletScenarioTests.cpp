@@ -89,18 +89,19 @@ TEST(WalletScenarioTest, TapsFindControlsByNameOrTextAndListThemWhenNoneMatches)
     TrayLevel world;
     world.Open(TwoTabs());
     EXPECT_THAT(game::ReadPlayState().buttons,
-                ElementsAre("Hint", "Restart", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
+                ElementsAre("Hint", "Settings", "Restart", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
 
     world.Play("tap 2\n");  // the second tab's number
     EXPECT_EQ(game::ReadPlayState().tab, 2);
     world.Play("tap Missing\ntap 1\n");
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Error,
-                                     "tap Missing: nothing shown and enabled is called that; tappable: Hint, Restart, "
-                                     "Zoom, Back, Tab(Clone), Tab(Clone)"));
+                                     "tap Missing: nothing shown and enabled is called that; tappable: Hint, Settings, "
+                                     "Restart, Zoom, Back, Tab(Clone), Tab(Clone)"));
     EXPECT_EQ(game::ReadPlayState().tab, 1) << "the script goes on";
 
     engine::SceneManager::FindNode("Restart")->GetComponent<engine::Button>()->interactable = false;
-    EXPECT_THAT(game::ReadPlayState().buttons, ElementsAre("Hint", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
+    EXPECT_THAT(game::ReadPlayState().buttons,
+                ElementsAre("Hint", "Settings", "Zoom", "Back", "Tab(Clone)", "Tab(Clone)"));
     world.Play("tap Zoom\n");
     EXPECT_TRUE(game::GameManger::Instance()->isZoom);
 }

@@ -29,6 +29,15 @@ Shape Measure(const std::vector<float>& s) {
     return shape;
 }
 
+engine::Tune PluckedTune() {
+    engine::Tune tune;
+    tune.name = "test tune";
+    tune.beatsPerMinute = 80;
+    tune.chords = {0, 5, 3, 4};  // four bars: 16 beats, 12 s
+    tune.instrument = engine::Tune::Instrument::PluckedStrings;
+    return tune;
+}
+
 TEST(SoundBankTest, SoundsHaveTheirLengthLevelAndEndSoftly) {
     struct Row {
         std::function<std::shared_ptr<const engine::AudioClip>()> make;
@@ -39,8 +48,16 @@ TEST(SoundBankTest, SoundsHaveTheirLengthLevelAndEndSoftly) {
     const Row rows[] = {
         {engine::SoundBank::WoodClick, 0.05, 0.15, 0.7f, false},
         {engine::SoundBank::CoinChime, 0.5, 1.2, 0.6f, false},
+        {engine::SoundBank::DiamondChime, 0.5, 1.2, 0.55f, false},
         {engine::SoundBank::ButtonTap, 0.03, 0.1, 0.5f, false},
         {engine::SoundBank::CalmLoop, 3.0, 8.0, 0.45f, true},
+        {[] { return engine::SoundBank::Music(PluckedTune()); }, 10.0, 14.0, 0.45f, true},
+        {[] {
+             engine::Tune tune = PluckedTune();
+             tune.instrument = engine::Tune::Instrument::Marimba;
+             return engine::SoundBank::Music(tune);
+         },
+         10.0, 14.0, 0.45f, true},
     };
     for (const Row& row : rows) {
         const std::shared_ptr<const engine::AudioClip> clip = row.make();
@@ -62,6 +79,16 @@ TEST(SoundBankTest, SoundsHaveTheirLengthLevelAndEndSoftly) {
         }
     }
     EXPECT_EQ(engine::SoundBank::CalmLoop()->samples, engine::SoundBank::CalmLoop()->samples) << "built identically";
+}
+
+TEST(SoundBankTest, MusicIsTheSameForTheSameTuneAndChangesWithItsSeed) {
+    const engine::Tune tune = PluckedTune();
+    EXPECT_EQ(engine::SoundBank::Music(tune)->samples, engine::SoundBank::Music(tune)->samples);
+    engine::Tune other = tune;
+    other.seed = 2;
+    EXPECT_NE(engine::SoundBank::Music(other)->samples, engine::SoundBank::Music(tune)->samples);
+    other.chords.clear();
+    EXPECT_EQ(engine::SoundBank::Music(other), nullptr) << "no chords, no tune";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include "engine/audio/AudioPlayer.h"
 #include "engine/storage/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "game/levels/LevelManager.h"
+#include "game/ui/BackgroundPlay.h"
 #include "tests/game/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +74,85 @@ TEST(SoundManagerTest, MusicStopsWhenAnotherSceneBecomesActive) {
     world.Step();
     ASSERT_EQ(game::SoundManager::Instance(), &sound) << "the manager lives for the whole run";
     EXPECT_FALSE(sound.IsPlayingBackground());
+}
+
+TEST(SoundManagerTest, AScenesMusicWaitsForASmoothFrameRateThenLoopsAndFadesInAndOut) {
+    testing_support::GameWorld world;
+    engine::SceneManager::Register("Menu", [](engine::Scene& scene) {
+        scene.CreateNode("Music").AddComponent<game::BackgroundPlay>().clip = Clip("theme");
+    });
+    engine::SceneManager::LoadScene("Menu");
+    for (int i = 0; i < 10; ++i) world.Frame(1.0 / 20);  // a slow start: 20 frames a second
+    game::SoundManager& sound = *game::SoundManager::Instance();
+    EXPECT_FALSE(sound.IsPlayingBackground()) << "no music while the game stutters";
+    world.Frame(1.0 / 60);
+    world.Step();
+    ASSERT_TRUE(sound.IsPlayingBackground());
+    EXPECT_TRUE(sound.bgSource->loop());
+    EXPECT_EQ(sound.bgSource->clip()->name, "theme");
+    EXPECT_LT(sound.bgSource->volume(), 0.1f) << "it comes up from silence";
+    world.StepSeconds(game::SoundManager::MusicFadeInSeconds / 2);
+    EXPECT_NEAR(sound.bgSource->volume(), 0.5f, 0.05f) << "in a straight line over five seconds";
+    world.StepSeconds(game::SoundManager::MusicFadeInSeconds / 2 + 0.1);
+    EXPECT_FLOAT_EQ(sound.bgSource->volume(), 1.0f);
+
+    sound.FadeOut(1);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(sound.bgSource->volume(), 0.5f, 0.05f);
+    world.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(sound.bgSource->volume(), 0.0f);
+    EXPECT_TRUE(sound.IsPlayingBackground()) << "faded out, not stopped";
+}
+
+TEST(SoundManagerTest, ALevelPlaysItsBuildingsMusicAndAProviderWithoutAClipStopsIt) {
+    testing_support::GameWorld world;
+    engine::SceneManager::Register("Level", [](engine::Scene& scene) {
+        scene.CreateNode("Music").AddComponent<game::BackgroundPlay>().autoClip = true;
+    });
+    engine::SceneManager::Register("Quiet", [](engine::Scene& scene) {
+        scene.CreateNode("Music").AddComponent<game::BackgroundPlay>().autoClip = true;
+    });
+    engine::SceneManager::LoadScene("Level");
+    world.Step();
+    game::LevelManager::Instance()->world.iD = "cottage";
+    game::LevelManager::Instance()->world.bg = "Music/cottage";
+    engine::SceneManager::LoadScene("Level");
+    world.Step(2);
+    game::SoundManager& sound = *game::SoundManager::Instance();
+    ASSERT_TRUE(sound.IsPlayingBackground());
+    EXPECT_EQ(sound.bgSource->clip()->name, "Music/cottage");
+
+    game::LevelManager::Instance()->world = {};  // no building current: the provider has no clip
+    engine::SceneManager::LoadScene("Quiet");
+    world.Step(2);
+    EXPECT_FALSE(sound.IsPlayingBackground());
+}
+
+TEST(SoundManagerTest, OpeningAWorldFadesTheMusicWithTheScreenAndAWorldThatFailsBringsItBack) {
+    testing_support::GameWorld world;
+    engine::SceneManager::Register("Menu", [](engine::Scene& scene) {
+        scene.CreateNode("Music").AddComponent<game::BackgroundPlay>().clip = Clip("menu");
+        engine::Node& fade = scene.CreateNode("Fade");
+        auto& image = fade.AddComponent<engine::Image>();
+        image.color = {0, 0, 0, 0};
+        game::LevelManager::Instance()->fadeImage = &image;
+    });
+    engine::SceneManager::LoadScene("Menu");
+    world.StepSeconds(game::SoundManager::MusicFadeInSeconds + 0.2);
+    game::SoundManager& sound = *game::SoundManager::Instance();
+    ASSERT_FLOAT_EQ(sound.bgSource->volume(), 1.0f);
+
+    game::World missing;
+    missing.iD = "nowhere";
+    missing.scene = "No Such Scene";
+    missing.isLocal = true;
+    game::LevelManager::Instance()->OpenScene(missing, true);
+    world.StepSeconds(game::LevelManager::FadeSeconds / 2);
+    EXPECT_NEAR(sound.bgSource->volume(), 0.5f, 0.06f) << "down with the picture";
+    world.StepSeconds(game::LevelManager::FadeSeconds / 2 + 0.05);
+    world.StepSeconds(game::LevelManager::FadeSeconds + 0.05);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Menu");
+    EXPECT_FLOAT_EQ(sound.bgSource->volume(), 1.0f) << "the world did not open: the menu's music is back";
 }
 
 }  // namespace
