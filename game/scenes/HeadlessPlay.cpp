@@ -141,75 +141,46 @@ void AddTap(engine::ScriptedInput& script, engine::Vec2 point) {
     script.Release(0);
 }
 
-void AddSwipe(engine::ScriptedInput& script, bool left) {
-    const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) * 0.5f,
-                              static_cast<float>(engine::Screen::height()) * 0.5f);
-    const engine::Vec2 end = centre + engine::Vec2(left ? -SwipePixels : SwipePixels, 0.0f);
-    script.Swipe(0, centre, end, SwipeFrames);
-    script.WaitUntil(TurnSettled);
-}
-
 bool InsideViewport(const MoveObject& thumbnail, engine::Vec2 point) {
     const engine::ScrollRect* list = thumbnail.scroll.Get();
     return list == nullptr || list->viewRect().ContainsScreenPoint(point);
 }
 
-void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput& script);
-
-/// Scrolls the tray sideways like a player until the thumbnail is in view.
-void ScrollIntoView(int partId, int turnsDone, int scrollsDone, MoveObject& thumbnail, engine::Vec2 point,
-                    engine::ScriptedInput& script) {
-    const engine::ScrollRect* list = thumbnail.scroll.Get();
-    const engine::RectTransform& view = list->viewRect();
-    const engine::Vec2 middle = view.LocalToScreen(view.rect().center());
-    const float reach = view.rect().width() * 0.35f * (view.LocalToScreen({1, 0}).x - view.LocalToScreen({0, 0}).x);
-    const float shift = std::clamp(middle.x - point.x, -reach, reach);
-    script.Press(0, middle);
-    script.MoveTo(0, middle + engine::Vec2(shift * 0.25f, 0), 2);
-    script.MoveTo(0, middle + engine::Vec2(shift, 0), ScrollFrames);
-    script.Release(0);
-    script.WaitFrames(SettleFrames);
-    script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
-        DragStep(partId, turnsDone, scrollsDone + 1, s);
-    });
-}
-
 void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput& script) {
-    MoveObject* thumbnail = FindThumbnail(partId);
-    ObjectID* spot = FindSpot(partId);
-    if (thumbnail == nullptr || spot == nullptr) {
-        engine::Log::Error(fmt::format(NoThumbnailLine, partId));
-        return;
+    const DragMove move = NextDragMove(partId, turnsDone, scrollsDone);
+    auto again = [partId](int turns, int scrolls) {
+        return [partId, turns, scrolls](engine::ScriptedInput& s) { DragStep(partId, turns, scrolls, s); };
+    };
+    switch (move.kind) {
+        case DragMove::Kind::None:
+            engine::Log::Error(fmt::format(NoThumbnailLine, partId));
+            return;
+        case DragMove::Kind::Tab:
+            AddTap(script, move.from);
+            script.WaitFrames(2);
+            script.Call(again(turnsDone, scrollsDone));
+            return;
+        case DragMove::Kind::Swipe:
+            script.Swipe(0, move.from, move.to, SwipeFrames);
+            script.WaitUntil(TurnSettled);
+            script.Call(again(turnsDone + 1, scrollsDone));
+            return;
+        case DragMove::Kind::Scroll:
+            script.Press(0, move.from);
+            script.MoveTo(0, move.from + (move.to - move.from) * 0.25f, 2);
+            script.MoveTo(0, move.to, ScrollFrames);
+            script.Release(0);
+            script.WaitFrames(SettleFrames);
+            script.Call(again(turnsDone, scrollsDone + 1));
+            return;
+        case DragMove::Kind::Drag:
+            script.Press(0, move.from);
+            script.MoveTo(0, move.from + engine::Vec2(0, LiftPixels), LiftFrames);
+            script.MoveTo(0, move.to, DragFrames);
+            script.Release(0);
+            script.WaitSeconds(LandingSeconds);
+            return;
     }
-    const int tab = TabOf(*thumbnail);
-    if (tab != 0 && tab != SelectedTab()) {
-        const Inventory* tray = FindTray();
-        AddTap(script, CentreOnScreen(tray->_toggles[static_cast<std::size_t>(tab - 1)]->node()));
-        script.WaitFrames(2);
-        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
-            DragStep(partId, turnsDone, scrollsDone, s);
-        });
-        return;
-    }
-    const int turns = TurnsNeeded(*thumbnail, *spot);
-    if (turns != 0 && turnsDone < MaxTurns) {
-        AddSwipe(script, turns > 0);
-        script.Call([partId, turnsDone, scrollsDone](engine::ScriptedInput& s) {
-            DragStep(partId, turnsDone + 1, scrollsDone, s);
-        });
-        return;
-    }
-    const engine::Vec2 from = CentreOnScreen(thumbnail->node());
-    if (!InsideViewport(*thumbnail, from) && scrollsDone < MaxScrolls) {
-        ScrollIntoView(partId, turnsDone, scrollsDone, *thumbnail, from, script);
-        return;
-    }
-    const engine::Vec2 to = SpotPoint(partId).value_or(from);
-    script.Press(0, from);
-    script.MoveTo(0, from + engine::Vec2(0, LiftPixels), LiftFrames);
-    script.MoveTo(0, to, DragFrames);
-    script.Release(0);
-    script.WaitSeconds(LandingSeconds);
 }
 
 std::vector<std::string> TappableNames() {
@@ -307,6 +278,37 @@ std::vector<std::string> OpenPanels() {
     std::vector<std::string> names;
     for (const auto& [depth, panel] : ordered) names.push_back(panel->name);
     return names;
+}
+
+DragMove NextDragMove(int partId, int turnsDone, int scrollsDone) {
+    MoveObject* thumbnail = FindThumbnail(partId);
+    ObjectID* spot = FindSpot(partId);
+    if (thumbnail == nullptr || spot == nullptr) return {};
+    const int tab = TabOf(*thumbnail);
+    if (tab != 0 && tab != SelectedTab()) {
+        const Inventory* tray = FindTray();
+        const engine::Vec2 at = CentreOnScreen(tray->_toggles[static_cast<std::size_t>(tab - 1)]->node());
+        return {.kind = DragMove::Kind::Tab, .from = at, .to = at};
+    }
+    const int turns = TurnsNeeded(*thumbnail, *spot);
+    if (turns != 0 && turnsDone < MaxTurns) {
+        // Across the middle of the screen: a finger to the left turns the building +90 degrees.
+        const engine::Vec2 centre(static_cast<float>(engine::Screen::width()) * 0.5f,
+                                  static_cast<float>(engine::Screen::height()) * 0.5f);
+        return {.kind = DragMove::Kind::Swipe,
+                .from = centre,
+                .to = centre + engine::Vec2(turns > 0 ? -SwipePixels : SwipePixels, 0.0f)};
+    }
+    const engine::Vec2 from = CentreOnScreen(thumbnail->node());
+    if (!InsideViewport(*thumbnail, from) && scrollsDone < MaxScrolls) {
+        // The tray slides sideways under a finger from its middle until the thumbnail is in view.
+        const engine::RectTransform& view = thumbnail->scroll.Get()->viewRect();
+        const engine::Vec2 middle = view.LocalToScreen(view.rect().center());
+        const float reach = view.rect().width() * 0.35f * (view.LocalToScreen({1, 0}).x - view.LocalToScreen({0, 0}).x);
+        const float shift = std::clamp(middle.x - from.x, -reach, reach);
+        return {.kind = DragMove::Kind::Scroll, .from = middle, .to = middle + engine::Vec2(shift, 0)};
+    }
+    return {.kind = DragMove::Kind::Drag, .from = from, .to = SpotPoint(partId).value_or(from)};
 }
 
 std::optional<engine::Vec2> ThumbnailPoint(int partId) {

@@ -51,6 +51,19 @@ std::optional<double> ClockStep(std::string_view text);
 
 /// Screen point of a part's thumbnail and of the spot it is dropped on; empty when the part has
 /// no thumbnail in the tray (placed or unknown).
+/// The next thing a player's finger does to bring part `partId` onto its spot, in screen pixels:
+/// tap the part's tray tab, swipe the building a quarter turn (from -> to), slide the tray until
+/// the thumbnail is in view, or drag the thumbnail (lifted first) to the spot. None when the part
+/// has no thumbnail (placed, or unknown). Turns and scrolls stop being asked for after a few of
+/// each (turnsDone, scrollsDone), so a part that cannot be fitted still ends in a drag.
+struct DragMove {
+    enum class Kind { None, Tab, Swipe, Scroll, Drag };
+    Kind kind = Kind::None;
+    engine::Vec2 from{0.0f};
+    engine::Vec2 to{0.0f};
+};
+DragMove NextDragMove(int partId, int turnsDone = 0, int scrollsDone = 0);
+
 std::optional<engine::Vec2> ThumbnailPoint(int partId);
 std::optional<engine::Vec2> SpotPoint(int partId);
 /// The names of the open dialogs and overlays, topmost first.
