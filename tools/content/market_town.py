@@ -65,8 +65,9 @@ def bakery():
         planter("Flower_Box", [0, 0.25, 3.9], 107),
         lamp("Street_Lamp", [3.4, 1.0, 3.4], 108),
     ]
-    shop, nid, _ = walled_block("", 201, 5.0, 3.6, 2.4, CREAM, door_width=1.1, front_windows=1, side_windows=1, rules="mixed")
-    shop[6] = _display(shop[6])
+    shop, nid, _ = walled_block("", 201, 5.0, 3.6, 2.4, CREAM, door_width=1.1, front_windows=1, side_windows=1, back_windows=2,
+                                rules="mixed")
+    _display(next(p for p in shop if p["name"] == "Window_Front_1"))
     stripes = [box([-2.1 + 0.6 * k, 0, 0], [0.6, 0.1, 1.2], CORAL if k % 2 == 0 else WHITE) for k in range(8)]
     upper = [
         part("Awning", [0, 2.5, 2.35], stripes, nid, "S", rot=[20, 0, 0]),
@@ -80,9 +81,9 @@ def bakery():
         part("Bread_Sign", [0, 3.1, 2.15], [box([0, 0.35, -0.08], [0.1, 0.5, 0.1], IRON),
                                              cyl([0, 0, 0], [0.6, 1.3, 0.6], "#D9A05B", rot=[0, 0, 90]),
                                              box([0, 0.2, 0], [0.9, 0.1, 0.3], "#C28540")], nid + 6, "S", defaultLock=True),
-        part("Oven", [3.1, 0.9, -0.6], [box([0, 0, 0], [1.2, 1.6, 1.6], BRICK), cyl([0, 0.8, 0], [1.1, 0.5, 1.4], BRICK),
+        part("Oven", [3.1, 0.9, -1.1], [box([0, 0, 0], [1.2, 1.6, 1.2], BRICK), cyl([0, 0.8, 0], [1.1, 0.5, 1.1], BRICK),
                                          box([0.62, -0.2, 0], [0.06, 0.6, 0.7], "#FF9A3C", lit=WARM)], nid + 7, targets=[nid + 8]),
-        part("Oven_Chimney", [3.1, 3.3, -0.9], [box([0, 0, 0], [0.5, 3.0, 0.5], BRICK), box([0, 1.55, 0], [0.62, 0.12, 0.62], STONE)],
+        part("Oven_Chimney", [3.1, 3.3, -1.3], [box([0, 0, 0], [0.5, 3.0, 0.5], BRICK), box([0, 1.55, 0], [0.62, 0.12, 0.62], STONE)],
              nid + 8, allDirection=True),
         lamp("Door_Lamp", [-0.9, 1.2, 1.95], nid + 9, height=0.6),
     ]

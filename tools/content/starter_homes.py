@@ -22,7 +22,8 @@ def garden_cottage():
         part("Vegetable_Bed", [1.4, 0.15, 3.2], [box([0, 0, 0], [1.6, 0.3, 0.8], DARK_WOOD), box([-0.4, 0.25, 0], [0.4, 0.3, 0.4], LEAF),
                                                  box([0.3, 0.25, 0], [0.4, 0.3, 0.4], LEAF)], 106),
     ]
-    house, _, _ = walled_block("", 201, 5.4, 3.4, 2.0, SAND, front_windows=2, side_windows=1, roof=MOSS, roof_height=2.0,
+    house, _, _ = walled_block("", 201, 5.4, 3.4, 2.0, SAND, front_windows=2, side_windows=1, back_windows=2, roof=MOSS,
+                               roof_height=2.0,
                                chimney=BRICK)
     lantern = lamp("Porch_Lamp", [-0.8, 1.1, 2.1], 250, height=1.6)
     return building("Garden Cottage", "garden_cottage", [
@@ -45,8 +46,9 @@ def corner_townhouse():
         part("Turret_Roof", [0, 7.4, 0], [cone([0, 0, 0], [2.1, 2.0, 2.1], SLATE), cyl([0, 1.1, 0], [0.25, 0.4, 0.25], BRASS)], 107,
              allDirection=True),
     ]
-    ground, nid, _ = walled_block("Shop_", 201, 3.6, 3.2, 2.3, PINK, door_width=1.1, front_windows=1, side_windows=1)
-    ground[-3] = _shop_window(ground[-3])
+    ground, nid, _ = walled_block("Shop_", 201, 3.6, 3.2, 2.3, PINK, door_width=1.1, front_windows=1, side_windows=1,
+                                 back_windows=1)
+    _shop_window(next(p for p in ground if p["name"] == "Shop_Window_Front_1"))
     upper_floor = part("Upper_Floor", [0, 2.65, 0], [box([0, 0, 0], [3.8, 0.14, 3.2], WOOD)], nid, targets=[nid + 1])
     upper = part("Upper_Walls", [0, 3.75, 0], [box([0, 0, -1.5], [3.6, 2.0, 0.2], CREAM), box([0, 0, 1.5], [3.6, 2.0, 0.2], CREAM),
                                               box([-1.7, 0, 0], [0.2, 2.0, 2.78], CREAM), box([1.7, 0, 0], [0.2, 2.0, 2.78], CREAM)],
