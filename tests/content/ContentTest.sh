@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The authored content as a maintainer checks it: the building files are what the building tool
-# writes, and every model, shipped or downloadable, passes `velmora --check-building`.
+# writes, every model, shipped or downloadable, passes `velmora --check-building`, and the
+# downloadable ones play from their files.
 set -euo pipefail
 velmora="$1"
 root="$2"
@@ -15,9 +16,22 @@ for model in "$root"/content/buildings/*.json "$root"/tools/services/worlds/*.js
 done
 [ "$count" -ge 15 ] || fail "only $count building models"
 
-# A broken model names its file and the JSON path of the problem.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+
+# A downloaded world arrives as its model file: each plays to its end opened directly, its parts
+# dragged in file order.
+for model in "$root"/tools/services/worlds/*.json; do
+    name="$(basename "$model" .json)"
+    python3 -c 'import json,sys
+m = json.load(open(sys.argv[1]))
+print("\n".join("drag-part %d" % p["id"]["iD"] for s in m["sections"] for p in s["parts"]))' "$model" >"$work/$name.txt"
+    state="$("$velmora" --headless --data-dir "$work/$name" --building "$model" --pref Tutorial=1 \
+        --script "$work/$name.txt" --print-state 2>"$work/$name.log")" || fail "$name did not play: $(tail -5 "$work/$name.log")"
+    [[ "$state" == *'"complete":true'* ]] || fail "$name is not complete: $state"
+done
+
+# A broken model names its file and the JSON path of the problem.
 python3 - "$root/content/buildings/cottage.json" "$work/bad.json" <<'PY'
 import json, sys
 model = json.load(open(sys.argv[1]))
