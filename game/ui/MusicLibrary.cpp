@@ -36,6 +36,9 @@ constexpr Track Tracks[] = {
     {"Music/race", 92, 67, {0, 4, 5, 2, 3, 0, 1, 4}, Instrument::Marimba, 76},
     {"Music/lighthouse", 74, 64, {0, 5, 1, 4, 0, 5, 3, 4}, Instrument::PluckedStrings, 87},
     {"Music/pier", 82, 65, {0, 1, 4, 0, 3, 4, 5, 4}, Instrument::Marimba, 98},
+    {"Music/market", 84, 66, {0, 3, 4, 0, 5, 1, 4, 4}, Instrument::PluckedStrings, 109},
+    {"Music/hall", 80, 63, {0, 5, 3, 0, 1, 4, 0, 4}, Instrument::Marimba, 120},
+    {"Music/observatory", 72, 62, {0, 5, 2, 3, 0, 5, 3, 4}, Instrument::PluckedStrings, 131},
 };
 
 engine::Tune TuneOf(const Track& track) {

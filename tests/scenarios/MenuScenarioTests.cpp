@@ -387,8 +387,8 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         Menu menu;
         menu.Open();
         const auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
-        EXPECT_THAT(tree->listExpand, ElementsAre(true, false, false)) << "a first start opens the first age";
-        EXPECT_EQ(tree->mLoopListView->rowCount(), 1 + 3 + 1 + 1);
+        EXPECT_THAT(tree->listExpand, ElementsAre(true, false, false, false)) << "a first start opens the first age";
+        EXPECT_EQ(tree->mLoopListView->rowCount(), 1 + 3 + 1 + 1 + 1);
     }
     {
         // A list saved before the catalogue grew: the new ages start collapsed.
@@ -399,12 +399,12 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         engine::Prefs::SetString(game::WorldTreeListKey::ItemIndex, "2");
         menu.Open();
         auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
-        EXPECT_THAT(tree->listExpand, ElementsAre(true, true, false));
+        EXPECT_THAT(tree->listExpand, ElementsAre(true, true, false, false));
         EXPECT_EQ(tree->mLoopListView->ShownRows().front().index, 2) << "the first age's header + 2";
         // Tapping a header opens or closes it, saves the list and marks the header's row.
         tree->OnExpandClicked(1);
         EXPECT_THAT(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave),
-                    testing::Optional(ElementsAre(true, false, false)));
+                    testing::Optional(ElementsAre(true, false, false, false)));
         EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::ItemIndex), "0");
         EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::TabIndex), "1");
     }
@@ -413,7 +413,8 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         Menu menu;
         game::SaveSystem::SaveInt(game::WorldTreeListKey::ListExpandSave, 7);
         menu.Open();
-        EXPECT_THAT(engine::SceneManager::FindAny<game::WorldTreeList>()->listExpand, ElementsAre(true, false, false));
+        EXPECT_THAT(engine::SceneManager::FindAny<game::WorldTreeList>()->listExpand,
+                    ElementsAre(true, false, false, false));
     }
 }
 
@@ -460,7 +461,7 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
         std::string item, child;
         int top;
     };
-    // Every age open: the first has 3 rows, the second 2.
+    // Every age open: the first three have 3 rows each.
     tree->OnExpandAllBtnClicked();
     const Row rows[] = {{"0", "2", 2}, {"0", "9", 3}, {"0", "-4", 0}, {"0", "y", 0}, {"0", "3", 3}, {"7", "1", 3}};
     for (const Row& row : rows) {

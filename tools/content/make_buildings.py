@@ -1,71 +1,38 @@
 #!/usr/bin/env python3
-"""Writes the authored buildings under content/buildings/ from the descriptions below.
+"""Writes the authored buildings from the descriptions in this folder.
 
-The JSON files are the game's data; this script is how we keep their many numbers consistent.
-Run it from the repository root after changing a building: python3 tools/content/make_buildings.py
+The JSON files are the game's data; these scripts are how we keep their many numbers consistent.
+The shipped buildings go to content/buildings/, the downloadable ones to tools/services/worlds/
+(which the local services serve as worlds/<name>.json). Run from anywhere after changing a building:
+
+    python3 tools/content/make_buildings.py           # writes every file
+    python3 tools/content/make_buildings.py --check   # writes nothing; fails when a file differs
+
+Before writing, every building is checked for what the model checker cannot see: each part's
+prerequisites come before it (so the parts in file order are a playable order, which the scenario
+tests play), each locked part lies in a tab after the one that releases it, and no part is so thin
+that its tray card shows only a line. The output is deterministic: the same descriptions always
+give the same bytes.
 """
+import argparse
 import json
+import math
 import os
+import sys
 
-CREAM, SAND, SAGE, PINK, SKY = "#F3E3C3", "#E8D3A9", "#B9C9A7", "#E6BDB5", "#B9D3E3"
-TERRACOTTA, SLATE, MOSS = "#C8664B", "#6D7A8C", "#7E8F5A"
-WOOD, DARK_WOOD, WHITE, GLASS, WARM = "#B98B5E", "#8B5A3C", "#FFFFFF", "#9FB4C7", "#FFD36E"
-STONE, GRASS, BRICK, LEAF, TRUNK = "#C9C2B5", "#A8C98A", "#A0523D", "#6FA35A", "#7A5233"
+sys.dont_write_bytecode = True  # the descriptions are imported; leave no cache in the tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from kit import *  # noqa: E402,F401,F403
+import market_town  # noqa: E402
+import seaside_town  # noqa: E402
+import starter_homes  # noqa: E402
 
 # Faces of two boxes that lie in one plane and look the same way fight over the depth and flicker.
 # Pieces that meet are therefore kept a little apart: the townhouse's floors stop 2 cm short of the
 # outer faces of the walls standing on them, the annex's side walls 2 cm below its front and back
 # walls, and the kiosk's back wall and counter top 2 cm inside (and the wall 2 cm below) its side walls.
 FLOOR_DEPTH = 3.56
-
-
-def mesh(shape, pos, scale, color, rot=None, lit=None):
-    m = {"shape": shape, "position": pos, "scale": scale, "color": color}
-    if rot:
-        m["rotation"] = rot
-    if lit:
-        m["lit"] = lit
-    return m
-
-
-def box(pos, scale, color, **kw):
-    return mesh("box", pos, scale, color, **kw)
-
-
-def node(name, pos, meshes, tag=None, rot=None):
-    n = {"name": name, "position": pos, "meshes": meshes}
-    if tag:
-        n["tag"] = tag
-    if rot:
-        n["rotation"] = rot
-    return n
-
-
-def part(name, pos, meshes, iD, direction=None, masks=None, rot=None, **flags):
-    p = node(name, pos, meshes, rot=rot)
-    ident = {"iD": iD}
-    if direction:
-        ident["direction"] = direction
-    ident.update(flags)
-    p["id"] = ident
-    if masks:
-        p["masks"] = masks
-    return p
-
-
-def spot(name, pos, scale):
-    """A grey placeholder slab marking an empty spot."""
-    return node(name, pos, [box([0, 0, 0], scale, "#C4CAD4")])
-
-
-def window(name, pos, iD, facing_x, direction=None, **flags):
-    """A window in a wall that runs along z (facing_x) or along x."""
-    if facing_x:
-        frame, glass = [0.12, 0.9, 1.0], [0.14, 0.7, 0.8]
-    else:
-        frame, glass = [1.0, 0.9, 0.12], [0.8, 0.7, 0.14]
-    return part(name, pos, [box([0, 0, 0], frame, WHITE), box([0, 0, 0], glass, GLASS, lit=WARM)], iD, direction,
-                **flags)
 
 
 def cottage():
@@ -206,13 +173,138 @@ def tutorial():
     }
 
 
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+SHIPPED = os.path.join(ROOT, "content", "buildings")
+DOWNLOADABLE = os.path.join(ROOT, "tools", "services", "worlds")
+
+# File name (without .json), folder, description. Shipped first, in the catalogue's order.
+BUILDINGS = [
+    ("tutorial", SHIPPED, tutorial),
+    ("cottage", SHIPPED, cottage),
+    ("garden_cottage", SHIPPED, starter_homes.garden_cottage),
+    ("corner_townhouse", SHIPPED, starter_homes.corner_townhouse),
+    ("townhouse", SHIPPED, townhouse),
+    ("harbour_house", SHIPPED, starter_homes.harbour_house),
+    ("windmill", SHIPPED, market_town.windmill),
+    ("bakery", SHIPPED, market_town.bakery),
+    ("clock_tower", SHIPPED, market_town.clock_tower),
+    ("chapel", SHIPPED, market_town.chapel),
+    ("market_square", SHIPPED, market_town.market_square),
+    ("town_hall", SHIPPED, market_town.town_hall),
+    ("harbour_warehouse", SHIPPED, seaside_town.harbour_warehouse),
+    ("lighthouse", DOWNLOADABLE, seaside_town.lighthouse),
+    ("observatory", DOWNLOADABLE, seaside_town.observatory),
+]
+
+# A card shows a part scaled to fit: a part whose second-longest side is below this share of its
+# longest reads as a line.
+THINNEST_SHARE = 0.1
+
+
+def _rotate(v, rot):
+    """Turns v by Euler degrees (pitch about x, yaw about y, roll about z; roll first, yaw last)."""
+    x, y, z = v
+    p, w, r = (math.radians(a) for a in rot)
+    x, y = x * math.cos(r) - y * math.sin(r), x * math.sin(r) + y * math.cos(r)
+    y, z = y * math.cos(p) - z * math.sin(p), y * math.sin(p) + z * math.cos(p)
+    x, z = x * math.cos(w) + z * math.sin(w), -x * math.sin(w) + z * math.cos(w)
+    return [x, y, z]
+
+
+def _extent(node):
+    """The part's size along x, y and z, from the corners of its meshes."""
+    lo, hi = [math.inf] * 3, [-math.inf] * 3
+    for m in node.get("meshes", []):
+        for corner in range(8):
+            c = [(0.5 if corner >> k & 1 else -0.5) * m["scale"][k] for k in range(3)]
+            c = _rotate(c, m.get("rotation", [0, 0, 0]))
+            c = _rotate([c[k] + m["position"][k] for k in range(3)], node.get("rotation", [0, 0, 0]))
+            for k in range(3):
+                lo[k], hi[k] = min(lo[k], c[k]), max(hi[k], c[k])
+    return [hi[k] - lo[k] for k in range(3)]
+
+
+def problems_of(name, model):
+    """What would make the building unplayable in file order or unreadable in the tray."""
+    found = []
+    tab_of, order = {}, {}
+    for tab, s in enumerate(model["sections"]):
+        for p in s["parts"]:
+            iD = p["id"]["iD"]
+            if iD in tab_of:
+                found.append("%s: part %s: iD %d is used twice" % (name, p["name"], iD))
+            tab_of[iD], order[iD] = tab, len(order)
+    locked = 0
+    for tab, s in enumerate(model["sections"]):
+        for p in s["parts"]:
+            ident = p["id"]
+            for t in ident.get("targets", []):
+                if t not in order:
+                    found.append("%s: part %s unlocks no part %d" % (name, p["name"], t))
+                elif order[t] < order[ident["iD"]]:
+                    found.append("%s: part %s unlocks part %d, which comes before it" % (name, p["name"], t))
+            if ident.get("defaultLock"):
+                locked += 1
+                if tab < locked:
+                    found.append("%s: part %s is locked number %d but lies in tab %d" % (name, p["name"], locked, tab + 1))
+            e = sorted(_extent(p), reverse=True)
+            if not p.get("meshes") or e[1] < THINNEST_SHARE * e[0]:
+                found.append("%s: part %s is too thin to read in its card (%.2f x %.2f x %.2f)" % (name, p["name"], *e))
+    return found
+
+
+RULES = (("drawn", lambda i: i.get("direction", "None") == "None" and not i.get("allDirection")), ("opposite", lambda i: i.get("oppositeDirection")),
+         ("all", lambda i: i.get("allDirection")), ("customDir", lambda i: i.get("customDir")),
+         ("prerequisites", lambda i: i.get("targets")), ("locked", lambda i: i.get("defaultLock")),
+         ("water", lambda i: i.get("water")))
+
+
+def table_row(name, model):
+    """One line of the building table: parts, sections and how many parts use each rule."""
+    ids = [p["id"] for s in model["sections"] for p in s["parts"]]
+    rules = ", ".join("%s %d" % (rule, n) for rule, n in ((r, sum(1 for i in ids if test(i))) for r, test in RULES) if n)
+    return "| %s | %d | %d | %s |" % (name, len(ids), len(model["sections"]), rules)
+
+
+def render(model):
+    return json.dumps(model, indent=1) + "\n"
+
+
 def main():
-    out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "buildings")
-    for name, build in (("cottage", cottage), ("townhouse", townhouse), ("tutorial", tutorial)):
-        with open(os.path.join(out, name + ".json"), "w") as f:
-            json.dump(build(), f, indent=1)
-            f.write("\n")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="write nothing; fail when a file is not what it would be")
+    parser.add_argument("--table", action="store_true", help="write nothing; print a table of the buildings' parts and rules")
+    args = parser.parse_args()
+    if args.table:
+        print("| Building | Parts | Sections | Parts using each rule |\n|---|---|---|---|")
+        for name, _, build in BUILDINGS:
+            print(table_row(name, build()))
+        return 0
+    problems, stale, outputs = [], [], []
+    for name, folder, build in BUILDINGS:
+        model = build()
+        problems += problems_of(name, model)
+        outputs.append((os.path.join(folder, name + ".json"), render(model)))
+    for path, text in outputs:
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+        elif not problems:  # a building with a problem writes no file at all
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    for p in problems:
+        print(p, file=sys.stderr)
+    for path in stale:
+        print("%s: differs from what tools/content/make_buildings.py writes; run it" % os.path.relpath(path, ROOT),
+              file=sys.stderr)
+    return 1 if problems or stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -14,6 +14,7 @@
 #include "game/economy/SaveSystem.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/World.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MainScene.h"
@@ -27,7 +28,16 @@
 namespace app_test {
 namespace {
 
-class FinishedBuildingTest : public GlTest {
+/// The worlds whose level scene is built into the game, one test each so that every building
+/// has the whole time of a test to itself.
+std::vector<std::string> BuiltInWorldIds() {
+    std::vector<std::string> ids;
+    for (const game::World& w : game::LoadCatalogue(game::FindContentFolder() / "catalogue.json").worlds)
+        if (!w.scene.empty() && !w.building.empty()) ids.push_back(w.iD);
+    return ids;
+}
+
+class FinishedBuildingTest : public GlTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         game::MyEvent::Reset();
@@ -106,26 +116,28 @@ protected:
     std::vector<game::World> worlds;
 };
 
-TEST_F(FinishedBuildingTest, EverySectionShowsOnceTheLastPartLandsAndWhenReopened) {
-    ASSERT_GE(worlds.size(), 3u);
-    for (const game::World& level : worlds) {
-        SCOPED_TRACE(level.iD);
-        Visit(level);
-        const std::vector<int> ids = game::ReadPlayState().ids;
-        ASSERT_FALSE(ids.empty());
-        game::SaveSystem::Save(game::HouseGeneratorSaveKey::PlacedParts(level.iD),
-                               std::vector<int32_t>(ids.begin(), ids.end() - 1));
-        Visit(level);
-        Play("drag-part " + std::to_string(ids.back()) + "\nwait 3\n");
-        ASSERT_TRUE(game::ReadPlayState().complete) << game::ToJson(game::ReadPlayState()) << LogTail();
-        ExpectEverySectionDrawn(level);
+TEST_P(FinishedBuildingTest, EverySectionShowsOnceTheLastPartLandsAndWhenReopened) {
+    const game::World* found = game::FindWorld(worlds, GetParam());
+    ASSERT_NE(found, nullptr);
+    const game::World& level = *found;
+    Visit(level);
+    const std::vector<int> ids = game::ReadPlayState().ids;
+    ASSERT_FALSE(ids.empty());
+    game::SaveSystem::Save(game::HouseGeneratorSaveKey::PlacedParts(level.iD),
+                           std::vector<int32_t>(ids.begin(), ids.end() - 1));
+    Visit(level);
+    Play("drag-part " + std::to_string(ids.back()) + "\nwait 3\n");
+    ASSERT_TRUE(game::ReadPlayState().complete) << game::ToJson(game::ReadPlayState()) << LogTail();
+    ExpectEverySectionDrawn(level);
 
-        Visit(level);
-        ASSERT_TRUE(game::ReadPlayState().complete) << "opened complete";
-        Draw(30);
-        ExpectEverySectionDrawn(level);
-    }
+    Visit(level);
+    ASSERT_TRUE(game::ReadPlayState().complete) << "opened complete";
+    Draw(30);
+    ExpectEverySectionDrawn(level);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, FinishedBuildingTest, testing::ValuesIn(BuiltInWorldIds()),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace
 }  // namespace app_test

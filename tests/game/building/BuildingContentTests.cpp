@@ -1,7 +1,8 @@
 // The authored buildings as the renderer will see them: no two boxes of a building share a face
 // plane over an area, facing the same way. Such faces fight over the same depth and flicker
 // (floors flush with the walls standing on them, for instance). Only axis-aligned boxes are
-// checked, and faces looking down are left out: the level camera always looks down.
+// checked, and faces looking down are left out: the level camera always looks down. The
+// downloadable buildings the local services hold are checked with the shipped ones.
 
 #include "engine/core/Rotation.h"
 #include "game/building/BuildingModel.h"
@@ -90,8 +91,12 @@ bool SameFacePlaneOverAnArea(const Box& a, const Box& b, std::string& where) {
 
 TEST(BuildingContentTest, NoTwoBoxesOfABuildingShareAFaceOverAnArea) {
     int buildings = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Content / "buildings")) {
-        if (entry.path().extension() != ".json") continue;
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& folder : {Content / "buildings", std::filesystem::path(VELMORA_TEST_WORLDS_DIR)})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    for (const std::filesystem::path& path : files) {
+        const std::filesystem::directory_entry entry(path);
         SCOPED_TRACE(entry.path().filename().string());
         const game::BuildingLoadResult loaded = game::LoadBuildingModel(entry.path());
         ASSERT_TRUE(loaded.model.has_value()) << game::FormatProblems(entry.path(), loaded.problems);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,10 +21,16 @@ std::string Building(const std::string& sectionsExtra, const std::string& wallId
            sectionsExtra + "]}";
 }
 
+// Every model: the shipped buildings and the downloadable ones the local services hold.
 TEST(BuildingModelTest, ShippedBuildingsHaveNoProblems) {
-    for (const char* file : {"cottage.json", "townhouse.json", "tutorial.json"}) {
-        SCOPED_TRACE(file);
-        const game::BuildingLoadResult result = game::LoadBuildingModel(Content / "buildings" / file);
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& folder : {Content / "buildings", std::filesystem::path(VELMORA_TEST_WORLDS_DIR)})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    EXPECT_GE(files.size(), 15u);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const game::BuildingLoadResult result = game::LoadBuildingModel(file);
         EXPECT_TRUE(result.problems.empty()) << game::FormatProblems(file, result.problems);
         ASSERT_TRUE(result.model.has_value());
         EXPECT_FALSE(result.model->sections.empty());

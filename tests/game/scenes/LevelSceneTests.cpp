@@ -13,6 +13,7 @@
 
 #include <fstream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +53,11 @@ bool HasLitMeshes(const game::BuildingModel& model) {
 }
 
 TEST(LevelSceneTest, EveryShippedWorldOpensAsAPlayableLevel) {
-    for (const char* id : {"tutorial", "cottage", "townhouse"}) {
+    std::vector<std::string> shipped;
+    for (const game::World& w : game::LoadCatalogue(Content / "catalogue.json").worlds)
+        if (!w.building.empty()) shipped.push_back(w.iD);
+    EXPECT_THAT(shipped, testing::IsSupersetOf({"tutorial", "cottage", "townhouse"}));
+    for (const std::string& id : shipped) {
         SCOPED_TRACE(id);
         BuildingLevel world;
         const game::CatalogueScenesResult catalogue = game::RegisterCatalogueScenes(Content);
