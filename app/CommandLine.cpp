@@ -55,6 +55,7 @@ std::string Usage() {
            "               [--services URL] [--ads fill|no-fill|offline] [--ad-seconds S]\n"
            "               [--store ok|offline|error] [--clock YYYY-MM-DDTHH:MM:SS] [--zone NAME] [--seed N]\n"
            "       velmora --check-building FILE\n"
+           "       velmora --render-pictures DIR\n"
            "       velmora --help\n"
            "Plays the world or building model named; without either it starts the game as a player's launch\n"
            "does (the start-up scene, then the tutorial level or the menu). It opens a window when a display\n"
@@ -82,7 +83,10 @@ std::string Usage() {
            "  --zone NAME       the local time zone, a tz database name such as Europe/Berlin (default: the "
            "machine's)\n"
            "  --seed N          seed of the game's random source (bonus draws, spins, bursts); default a fixed seed\n"
-           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n";
+           "  --check-building FILE  report every problem of a building model and exit (non-zero when any)\n"
+           "  --render-pictures DIR  draw every catalogue world's unfinished and finished pictures off-screen\n"
+           "                    into DIR where the catalogue's keys put them (DIR content: the shipped ones) and "
+           "exit\n";
 }
 
 namespace {
@@ -121,6 +125,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--check-building") {
             if (!value(text) || text.empty()) return "--check-building needs a building file";
             out.checkBuilding = text;
+        } else if (arg == "--render-pictures") {
+            if (!value(text) || text.empty()) return "--render-pictures needs a folder";
+            out.renderPictures = text;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
@@ -198,6 +205,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
     }
     if (!out.world.empty() && !out.building.empty()) return "--world and --building cannot be used together";
     if (out.playsLevel() && !out.checkBuilding.empty()) return "--check-building cannot be used with a level to play";
+    if (out.playsLevel() && !out.renderPictures.empty()) return "--render-pictures cannot be used with a level to play";
     return std::nullopt;
 }
 

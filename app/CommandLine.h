@@ -18,7 +18,8 @@ struct CommandLine {
     std::filesystem::path dataDir;  // empty: the default data folder
     int frames = 5;                 // frames run once the level has started, without a script
     double fixedDt = 1.0 / 60.0;
-    std::filesystem::path checkBuilding;  // validate this building model and exit
+    std::filesystem::path checkBuilding;   // validate this building model and exit
+    std::filesystem::path renderPictures;  // draw every catalogue world's pictures into this folder and exit
     // Playing a level headless
     std::string world;               // a world of the catalogue, by iD
     std::filesystem::path building;  // a building model opened with no world

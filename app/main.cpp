@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessPlay.h"
 #include "app/WindowOptions.h"
+#include "app/window/RenderPictures.h"
 #include "app/window/WindowApp.h"
 #include "game/building/BuildingModel.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         std::printf("%s: ok\n", options.checkBuilding.string().c_str());
         return 0;
     }
+    if (!options.renderPictures.empty()) return app::RunRenderPictures(options.renderPictures);
     // The game on a screen, unless it runs headless: by choice (--headless) or for want of a display.
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen)

@@ -326,6 +326,24 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
     return made;
 }
 
+engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model, BuildingLook look) {
+    Builder builder;
+    engine::Node& holder = parent.CreateChild(model.name.empty() ? std::string(LevelSceneNames::Building) : model.name);
+    if (look == BuildingLook::Finished) {
+        if (model.built.empty()) BuildAssembled(builder, model, holder, Builder::Glow::Lit);
+        for (const NodeRecord& piece : model.built) builder.Node(piece, holder, Builder::Glow::Lit);
+        return holder;
+    }
+    for (const SectionRecord& section : model.sections) {
+        engine::Node& root = holder.CreateChild(section.name);
+        root.localPosition = section.position;
+        for (const NodeRecord& piece : section.scenery) builder.Node(piece, root, Builder::Glow::Plain);
+        for (const PartRecord& part : section.parts)
+            for (const NodeRecord& mask : part.masks) builder.Node(mask, root, Builder::Glow::Plain);
+    }
+    return holder;
+}
+
 void RegisterLevelScene(const std::string& sceneName, BuildingModel model) {
     engine::SceneManager::Register(sceneName, [shared = std::make_shared<const BuildingModel>(std::move(model))](
                                                   engine::Scene& scene) { BuildLevelScene(scene, *shared); });

@@ -49,6 +49,14 @@ struct LevelSceneParts {
     engine::Handle<engine::Camera> camera;
 };
 
+/// How a building looks in its pictures: before any part is placed (its fixed pieces and the
+/// placeholders of its parts) or finished and lit.
+enum class BuildingLook { Unfinished, Finished };
+
+/// The building's meshes in that look, as plain nodes (no game components) under a new child of
+/// `parent` named after the model; the sections stand where the level scene puts them.
+engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model, BuildingLook look);
+
 /// Builds the level scene of a model into `scene` (a scene being loaded).
 LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model);
 /// Registers a scene of that name that builds the model each time it is loaded.
