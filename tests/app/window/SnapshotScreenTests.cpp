@@ -200,6 +200,9 @@ TEST_F(ShareScreenTest, FinishingABuildingOffersTheShareScreenWhosePhotoShowsThe
     ASSERT_NE(share, nullptr);
     ASSERT_NE(share->content.Get(), nullptr);
     EXPECT_NE(share->content->picture, nullptr) << "the finished picture is shown";
+    const engine::Node* before = SharePanelShown()->FindChild("Card")->FindChild("Unfinished");
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(before->GetComponent<engine::RawImage>()->picture, nullptr) << "and the unfinished one beside it";
 
     Play("tap Capture\nwait 2\n");
     const std::filesystem::path file = world.dataDir() / "ScreenShot" / "share.png";
