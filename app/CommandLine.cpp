@@ -56,6 +56,7 @@ std::string Usage() {
            "               [--store ok|offline|error] [--clock YYYY-MM-DDTHH:MM:SS] [--zone NAME] [--seed N]\n"
            "       velmora --check-building FILE\n"
            "       velmora --translate-phrases KEY... [--translate-endpoint URL]\n"
+           "       velmora --render-pictures DIR\n"
            "       velmora --help\n"
            "Plays the world or building model named; without either it starts the game as a player's launch\n"
            "does (the start-up scene, then the tutorial level or the menu). It opens a window when a display\n"
@@ -88,7 +89,10 @@ std::string Usage() {
            "                    with machine translations of the start language's text, then exit (non-zero\n"
            "                    when an entry stayed missing); an authoring step, docs/localization.md\n"
            "  --translate-endpoint URL  the translation service (http:// or https://); default: the address\n"
-           "                    \"translation\".\"endpoint\" of content/settings.json\n";
+           "                    \"translation\".\"endpoint\" of content/settings.json\n"
+           "  --render-pictures DIR  draw every catalogue world's unfinished and finished pictures off-screen\n"
+           "                    into DIR where the catalogue's keys put them (DIR content: the shipped ones) and "
+           "exit\n";
 }
 
 namespace {
@@ -135,6 +139,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
                 return fmt::format("--translate-endpoint needs an http:// or https:// address (got '{}')", text);
             while (text.back() == '/') text.pop_back();
             out.translateEndpoint = text;
+        } else if (arg == "--render-pictures") {
+            if (!value(text) || text.empty()) return "--render-pictures needs a folder";
+            out.renderPictures = text;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
@@ -216,6 +223,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         return "--translate-phrases cannot be used with a level to play or --check-building";
     if (!out.translateEndpoint.empty() && out.translatePhrases.empty())
         return "--translate-endpoint needs --translate-phrases";
+    if (out.playsLevel() && !out.renderPictures.empty()) return "--render-pictures cannot be used with a level to play";
     return std::nullopt;
 }
 

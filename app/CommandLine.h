@@ -21,6 +21,7 @@ struct CommandLine {
     std::filesystem::path checkBuilding;        // validate this building model and exit
     std::vector<std::string> translatePhrases;  // fill these phrase keys' missing languages and exit
     std::string translateEndpoint;              // the translation service; empty: content/settings.json's
+    std::filesystem::path renderPictures;       // draw every catalogue world's pictures into this folder and exit
     // Playing a level headless
     std::string world;               // a world of the catalogue, by iD
     std::filesystem::path building;  // a building model opened with no world

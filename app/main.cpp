@@ -4,6 +4,7 @@
 #include "app/HeadlessPlay.h"
 #include "app/TranslatePhrases.h"
 #include "app/WindowOptions.h"
+#include "app/window/RenderPictures.h"
 #include "app/window/WindowApp.h"
 #include "game/building/BuildingModel.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.translatePhrases.empty()) return app::RunTranslatePhrases(options);
+    if (!options.renderPictures.empty()) return app::RunRenderPictures(options.renderPictures);
     // The game on a screen, unless it runs headless: by choice (--headless) or for want of a display.
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen)

@@ -540,7 +540,9 @@ void InterfaceRenderer::AddRawImage(const engine::InterfaceDrawItem& item) {
     q.item = &item;
     q.color = item.color;
     q.corners = item.corners;
-    GLuint texture = raw.texture.empty() ? 0 : backend.RenderTextureNamed(raw.texture);
+    GLuint texture = raw.picture           ? backend.TextureFor(*raw.picture)
+                     : raw.texture.empty() ? 0
+                                           : backend.RenderTextureNamed(raw.texture);
     if (texture == 0 && !raw.texture.empty())
         WarnOnce(fmt::format("interface: no texture named '{}' (on '{}'); it is drawn as a plain rectangle",
                              raw.texture, raw.node().name));

@@ -34,14 +34,22 @@ PngReadResult Failure(const std::string& sourceName, std::string_view reason) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Bitmap& image) {
+std::vector<uint8_t> EncodePng(const Bitmap& image, PngChannels channels) {
     std::vector<uint8_t> out;
     if (!image.IsValid()) return out;
-    const int stride = image.width * Bitmap::Channels;
-    if (stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, Bitmap::Channels, image.pixels.data(),
-                               stride) == 0) {
-        out.clear();
+    const uint8_t* pixels = image.pixels.data();
+    std::vector<uint8_t> rgb;
+    int count = Bitmap::Channels;
+    if (channels == PngChannels::Rgb) {
+        count = 3;
+        rgb.reserve(image.pixels.size() / Bitmap::Channels * 3);
+        for (std::size_t i = 0; i < image.pixels.size(); i += Bitmap::Channels)
+            rgb.insert(rgb.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                       image.pixels.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        pixels = rgb.data();
     }
+    if (stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, count, pixels, image.width * count) == 0)
+        out.clear();
     return out;
 }
 
@@ -73,13 +81,13 @@ PngReadResult DecodePng(std::span<const uint8_t> bytes, const std::string& sourc
     return {.image = std::move(image), .error = {}};
 }
 
-std::optional<std::string> SavePng(const std::filesystem::path& path, const Bitmap& image) {
+std::optional<std::string> SavePng(const std::filesystem::path& path, const Bitmap& image, PngChannels channels) {
     if (!image.IsValid()) {
         return fmt::format(
             WriteErrorLine, path.string(),
             fmt::format("the image is {}x{} with {} bytes of pixels", image.width, image.height, image.pixels.size()));
     }
-    const std::vector<uint8_t> bytes = EncodePng(image);
+    const std::vector<uint8_t> bytes = EncodePng(image, channels);
     if (bytes.empty()) return fmt::format(WriteErrorLine, path.string(), "encoding failed");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return fmt::format(WriteErrorLine, path.string(), std::strerror(errno));

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalRow.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,6 +37,14 @@ Component* Image::CloneInto(Node& target) const {
     copy.sprite = sprite;
     copy.type = type;
     copy.fill = fill;
+    return &copy;
+}
+
+Component* RawImage::CloneInto(Node& target) const {
+    RawImage& copy = target.AddComponent<RawImage>();
+    CopyGraphicTo(copy);
+    copy.texture = texture;
+    copy.picture = picture;
     return &copy;
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/building/HouseController.h"
 #include "game/building/MoveObject.h"
+#include "game/capture/PictureShelf.h"
+#include "game/capture/ScreenShot.h"
 #include "game/core/MyEvent.h"
 #include "game/core/SceneSingleton.h"
 #include "game/levels/ListWorld.h"
@@ -29,6 +31,8 @@ void ResetSharedState() {
     Translation::Reset();
     TranslationTime::ResetPatterns();
     PurchaseManager::ResetInstance();
+    PictureShelf::Reset();
+    ScreenShot::Reset();
 }
 
 }  // namespace game

@@ -9,8 +9,8 @@ namespace game {
 /// level. Every path that loads a level scene calls it before the load.
 void ResetLevelState();
 /// ResetLevelState, then the rest as a fresh start has it: the bus's start-up flag off, every
-/// singleton instance forgotten, the video-record log on, the phrase library empty. For the test
-/// fixture.
+/// singleton instance forgotten, the video-record log on, the phrase library empty, no pictures
+/// folder and no last capture. For the test fixture.
 void ResetSharedState();
 
 }  // namespace game

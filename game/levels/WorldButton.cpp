@@ -6,8 +6,10 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/capture/PictureShelf.h"
 #include "game/economy/Storage.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
@@ -24,6 +26,14 @@ namespace {
 
 void Show(engine::Node* node, bool shown) {
     if (node != nullptr) node->SetActive(shown);
+}
+
+/// The card's picture over its pale panel; the panel alone when the picture cannot be read.
+void ShowPicture(const engine::Image& panel, const std::string& key) {
+    engine::RawImage* shown = panel.node().GetComponentInChildren<engine::RawImage>(true);
+    if (shown == nullptr) return;
+    shown->picture = PictureShelf::Load(key);
+    shown->node().SetActive(shown->picture != nullptr);
 }
 
 engine::Node* ParentOf(engine::Node* node) { return node != nullptr ? node->parent() : nullptr; }
@@ -45,14 +55,20 @@ void WorldButton::Init(const World& world, const std::string& atIndex, const std
     index = atIndex;
     tab = atTab;
     _world = world.ShallowCopy();
-    // The picture: the finished one once the world is done, the default one while it loads.
+    // The picture: the finished one once the world is done (a downloaded one, else the one that
+    // ships with the game), the default one while it loads.
     if (!_world.isDone)
         shownPicture = _world.unfinished;
     else if (!_world.finish.empty())
         shownPicture = _world.finish;
+    else if (!_world.imageFinishPath.empty())
+        shownPicture = _world.imageFinishPath;
     else
-        shownPicture = ListWorld::DefaultImage;  // finished pictures come with downloads
-    if (engine::Image* picture = image.Get()) picture->sprite.clear();
+        shownPicture = ListWorld::DefaultImage;
+    if (engine::Image* picture = image.Get()) {
+        picture->sprite.clear();
+        ShowPicture(*picture, shownPicture);
+    }
     ShowName();
     if (engine::Prefs::HasKey(LevelManagerPrefKey::FirstTime(_world.iD))) _world.priceType = PriceType::Free;
     if (engine::Button* own = button.Get()) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/building/BuildingModel.h"
+#include "game/capture/PictureShelf.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
@@ -62,6 +63,7 @@ std::filesystem::path FindContentFolder() {
 
 CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& contentFolder) {
     CatalogueScenesResult result;
+    PictureShelf::SetFolder(contentFolder);  // the catalogue's pictures of the buildings
     CatalogueLoadResult catalogue = LoadCatalogue(contentFolder / CatalogueFile);
     result.problems = std::move(catalogue.problems);
     for (const World& world : catalogue.worlds) {

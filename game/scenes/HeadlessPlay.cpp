@@ -261,7 +261,10 @@ std::vector<std::string> OpenPanels() {
     for (const Rate* request : FindAllActive<Rate>()) AddIfOpen(open, request->ratePanel.Get());
     for (const UpdatePanel* gate : FindAllActive<UpdatePanel>()) AddIfOpen(open, gate->panel.Get());
     for (const NotiPanel* bought : FindAllActive<NotiPanel>()) AddIfOpen(open, bought->panel.Get());
-    for (const RewardPanel* reward : FindAllActive<RewardPanel>()) AddIfOpen(open, &reward->node());
+    for (const RewardPanel* reward : FindAllActive<RewardPanel>()) {
+        AddIfOpen(open, &reward->node());
+        AddIfOpen(open, reward->capturePanel.Get());
+    }
     for (const LuckyBox* lucky : FindAllActive<LuckyBox>()) {
         AddIfOpen(open, lucky->dialog.Get());
         AddIfOpen(open, lucky->dialogRewarded.Get());

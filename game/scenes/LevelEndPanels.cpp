@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenTransition.h"
 #include "engine/ui/Text.h"
+#include "game/capture/TakeScreenShot.h"
 #include "game/economy/CanvasTravelingObjectSpawner.h"
 #include "game/levels/Challenge.h"
 #include "game/levels/LevelManager.h"
@@ -18,6 +19,7 @@
 #include "game/rewards/RateGame.h"
 #include "game/rewards/RewardPanel.h"
 #include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/SharePanel.h"
 #include "game/services/PanelKit.h"
 
 #include <fmt/format.h>
@@ -268,6 +270,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     BuildRatePanel(canvasNode, rate);
     panel.rate = &rate;
 
+    panel.capturePanel = &SharePanel::Build(canvasNode).node();
     root.SetActive(false);
     ui.reward = &panel;
 }

@@ -57,7 +57,9 @@ constexpr float HouseLightRange = 9.0f;
 /// Builds nodes, meshes and materials for one scene, sharing each distinct mesh and colour.
 class Builder {
 public:
-    enum class Glow { Plain, Lit };
+    // Plain: the authored colours; Lit: windows and lamps aglow; Sketch: pale and unlit, the building
+    // still to be built as a world's card shows it before the player has finished it.
+    enum class Glow { Plain, Lit, Sketch };
 
     engine::Node& Node(const NodeRecord& spec, engine::Node& parent, Glow glow) {
         engine::Node& n = parent.CreateChild(spec.name);
@@ -123,18 +125,28 @@ private:
     }
 
     std::shared_ptr<engine::Material> MaterialOf(const MeshRecord& spec, Glow glow) {
-        const engine::Color emission = glow == Glow::Lit && spec.lit ? *spec.lit : spec.emission.value_or(NoEmission);
-        auto key =
-            std::make_tuple(spec.color.r, spec.color.g, spec.color.b, spec.color.a, emission.r, emission.g, emission.b);
+        const engine::Color emission = glow == Glow::Sketch              ? NoEmission
+                                       : glow == Glow::Lit && spec.lit ? *spec.lit
+                                                                       : spec.emission.value_or(NoEmission);
+        const engine::Color color = glow == Glow::Sketch ? SketchOf(spec.color) : spec.color;
+        auto key = std::make_tuple(color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b);
         auto found = materials.find(key);
         if (found != materials.end()) return found->second;
-        const bool clear = spec.color.a < 1.0f;
+        const bool clear = color.a < 1.0f;
         auto material = engine::Material::Create(clear ? engine::Shader::LitTransparent : engine::Shader::Lit,
                                                  fmt::format("Colour {0}", materials.size()));
-        material->SetColor(spec.color);
+        material->SetColor(color);
         material->SetColor(engine::Material::EmissionColorProperty, emission);
         materials.emplace(key, material);
         return material;
+    }
+
+    /// Most of the way to the paper white of a drawing, keeping a hint of the part's own colour.
+    static engine::Color SketchOf(const engine::Color& color) {
+        constexpr engine::Color Paper{0.90f, 0.91f, 0.94f, 1.0f};
+        constexpr float Keep = 0.3f;
+        return {Paper.r + (color.r - Paper.r) * Keep, Paper.g + (color.g - Paper.g) * Keep,
+                Paper.b + (color.b - Paper.b) * Keep, color.a};
     }
 
     std::map<std::tuple<std::string, float, float, float, float, float, float, float, float, float>,
@@ -324,6 +336,23 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
     made.generator = &generator;
     made.mainController = &control;
     return made;
+}
+
+engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model, BuildingLook look) {
+    Builder builder;
+    engine::Node& holder = parent.CreateChild(model.name.empty() ? std::string(LevelSceneNames::Building) : model.name);
+    if (look == BuildingLook::Finished) {
+        if (model.built.empty()) BuildAssembled(builder, model, holder, Builder::Glow::Lit);
+        for (const NodeRecord& piece : model.built) builder.Node(piece, holder, Builder::Glow::Lit);
+        return holder;
+    }
+    for (const SectionRecord& section : model.sections) {
+        engine::Node& root = holder.CreateChild(section.name);
+        root.localPosition = section.position;
+        for (const NodeRecord& piece : section.scenery) builder.Node(piece, root, Builder::Glow::Plain);
+        for (const PartRecord& part : section.parts) builder.Node(part.node, root, Builder::Glow::Sketch);
+    }
+    return holder;
 }
 
 void RegisterLevelScene(const std::string& sceneName, BuildingModel model) {

@@ -49,6 +49,14 @@ struct LevelSceneParts {
     engine::Handle<engine::Camera> camera;
 };
 
+/// How a building looks in its pictures: still to be built (its fixed pieces in their colours, every
+/// part pale and unlit, as a drawing of what the player will put together) or finished and lit.
+enum class BuildingLook { Unfinished, Finished };
+
+/// The building's meshes in that look, as plain nodes (no game components) under a new child of
+/// `parent` named after the model; the sections stand where the level scene puts them.
+engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model, BuildingLook look);
+
 /// Builds the level scene of a model into `scene` (a scene being loaded).
 LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model);
 /// Registers a scene of that name that builds the model each time it is loaded.

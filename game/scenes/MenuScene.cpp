@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalRow.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -175,6 +176,10 @@ engine::Node& BuildCard(engine::Node& row, const std::string& name, float x) {
     engine::Node& picture = Child(card, "Picture");
     Rect(picture, {0, 0}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, -120});
     world.image = &Panel(picture, Pale, false, "panel");
+    engine::Node& photo = Child(picture, "Photo");
+    Fill(photo);
+    photo.AddComponent<engine::RawImage>().raycastTarget = false;
+    photo.SetActive(false);
     engine::Node& band = Child(card, "NameBand");
     Rect(band, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
     Panel(band, Clear, false);

@@ -13,7 +13,7 @@ fail() {
 }
 
 options=(--window --offscreen --headless --size --screenshot --data-dir --world --building --script
-    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --clock --zone --seed --check-building --help)
+    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --clock --zone --seed --check-building --render-pictures --help)
 "$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
 for option in "${options[@]}"; do
     grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"

@@ -64,6 +64,9 @@ TEST(LevelEndScenarioTest, TenCompletionsOpenTheLuckyBoxAtEveryThirdAndEachVideo
             diamondsOffered += world.panel().luckyBox->Offer();
             world.Play("tap Watch\nwait 1.05\nwait 5.1\ntap Close\nwait 1\ntap OK\nwait 3\n");
         }
+        // From the second completion on, the share screen is offered before the level leaves.
+        EXPECT_EQ(world.HasPanel("CapturePanel"), completion > 1);
+        if (world.HasPanel("CapturePanel")) world.Play("tap No thanks\nwait 3\n");
         ASSERT_EQ(game::ReadPlayState().scene, "Menu");
     }
     EXPECT_EQ(opened, (std::vector<int>{3, 6, 9}));

@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/building/Inventory.h"
@@ -20,6 +21,7 @@
 #include "game/levels/WorldTreeList.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/NotiReward.h"
+#include "game/scenes/BuildingPictures.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MenuPlay.h"
@@ -250,6 +252,24 @@ TEST(MenuScenarioTest, CardsShowHowEachWorldIsPaidFor) {
     ASSERT_NE(harbour, nullptr);
     const engine::Node& lastRow = *harbour->node().parent();
     EXPECT_FALSE(lastRow.FindChild("Card2")->activeSelf());
+}
+
+TEST(MenuScenarioTest, CardsShowTheBuildingUnfinishedUntilItIsDoneAndFinishedAfter) {
+    Menu menu;
+    engine::Prefs::SetInt("townhouse", 1);  // finished
+    menu.Open();
+    for (const auto& [iD, key] :
+         {std::pair{"cottage", "Pictures/cottage_unfinished"}, std::pair{"townhouse", "Pictures/townhouse_finished"}}) {
+        SCOPED_TRACE(iD);
+        game::WorldButton* card = Menu::Card(iD);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->picture(), key);
+        const auto* shown = card->image->node().GetComponentInChildren<engine::RawImage>(false);
+        ASSERT_NE(shown, nullptr) << "the picture is shown over the card's panel";
+        ASSERT_NE(shown->picture, nullptr);
+        EXPECT_EQ(shown->picture->width(), game::BuildingPictures::Width);
+        EXPECT_EQ(shown->picture->height(), game::BuildingPictures::Height);
+    }
 }
 
 TEST(MenuScenarioTest, TooFewCoinsRefuseTheWorldAndEnoughPayOnceForGood) {
