@@ -17,6 +17,7 @@
 #include "game/localization/LocalizationKeys.h"
 #include "game/localization/Translation.h"
 #include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/DownloadPlay.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
@@ -158,6 +159,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     if (!options.script.empty()) {
         engine::ScriptCommands commands = game::PlayCommands();
         commands.merge(game::MenuCommands());
+        commands.merge(game::DownloadCommands());
         commands.merge(game::ServiceCommands::Commands());
         // The screenshot line works everywhere; without a screen it only says it drew nothing.
         commands.merge(screen ? screen->Commands() : headlessShots.Commands());

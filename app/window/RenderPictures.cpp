@@ -30,7 +30,16 @@ int RunRenderPictures(const std::filesystem::path& outFolder) {
     engine::SceneManager::Register("Pictures", [](engine::Scene&) {});
     engine::SceneManager::LoadScene("Pictures");
     opened.window->Step();
-    const game::CataloguePicturesResult result = game::RenderCataloguePictures(content, outFolder);
+    // The worlds a player downloads are served from tools/services/worlds beside the content folder;
+    // drawn into the content folder, the picture each download brings goes back there too.
+    game::DownloadablePictures downloadable;
+    std::error_code error;
+    const std::filesystem::path served = content.parent_path() / "tools" / "services" / "worlds";
+    if (std::filesystem::is_directory(served, error)) {
+        downloadable.models = served;
+        downloadable.out = std::filesystem::equivalent(outFolder, content, error) ? served : outFolder / "worlds";
+    }
+    const game::CataloguePicturesResult result = game::RenderCataloguePictures(content, outFolder, downloadable);
     opened.window->Step();  // the stages the pictures stood on go
     for (const std::filesystem::path& file : result.written) std::printf("%s\n", file.string().c_str());
     for (const std::string& problem : result.problems) std::fprintf(stderr, "velmora: %s\n", problem.c_str());

@@ -6,8 +6,10 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -100,6 +102,14 @@ HttpError ErrorOf(CURLcode code, bool tooLarge) {
     }
 }
 
+/// The newest byte count of one transfer, shared with the main thread. At most one progress call
+/// waits in the main-thread queue at a time; it reads the count when it runs.
+struct ProgressSlot {
+    std::atomic<uint64_t> received{0};
+    std::atomic<int64_t> declared{-1};  // -1: the server declared no size
+    std::atomic<bool> waiting{false};
+};
+
 /// One request on the transfer thread.
 struct Transfer {
     HttpRequestId id = 0;
@@ -107,11 +117,30 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::FILE* file = nullptr;  // the body's file when the request saves to one
+    uint64_t received = 0;
     std::size_t maxBody = 0;
     bool tooLarge = false;
+    bool writeFailed = false;
+    std::shared_ptr<ProgressSlot> progress;  // empty when nobody listens
+    std::function<void()> reportProgress;    // posts a progress call unless one is waiting
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    /// Closes the body's file; false when its last bytes could not be written.
+    bool CloseFile() {
+        if (file == nullptr) return true;
+        const bool closed = std::fclose(file) == 0;
+        file = nullptr;
+        return closed;
+    }
+
     ~Transfer() {
+        // A transfer dropped before its end (cancelled, or the client stopping) leaves no file.
+        if (file != nullptr) {
+            CloseFile();
+            std::error_code ignored;
+            std::filesystem::remove(request.saveTo, ignored);
+        }
         if (easy != nullptr) curl_easy_cleanup(easy);
         if (headers != nullptr) curl_slist_free_all(headers);
     }
@@ -120,11 +149,26 @@ struct Transfer {
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.maxBody) {
+    if (transfer.received + bytes > transfer.maxBody) {
         transfer.tooLarge = true;
         return 0;  // ends the transfer with a write error
     }
-    transfer.body.append(data, bytes);
+    if (transfer.file != nullptr) {
+        if (std::fwrite(data, 1, bytes, transfer.file) != bytes) {
+            transfer.writeFailed = true;
+            return 0;
+        }
+    } else {
+        transfer.body.append(data, bytes);
+    }
+    transfer.received += bytes;
+    if (transfer.progress) {
+        curl_off_t declared = -1;
+        curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+        transfer.progress->declared = static_cast<int64_t>(declared);
+        transfer.progress->received = transfer.received;
+        transfer.reportProgress();
+    }
     return bytes;
 }
 
@@ -132,12 +176,37 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 
 /// Main-thread side: the callbacks of requests that have not answered yet.
 struct CurlHttpClient::Callbacks {
-    std::unordered_map<HttpRequestId, HttpCallback> byId;
+    struct Entry {
+        HttpCallback answer;
+        HttpProgressCallback progress;
+    };
+    std::unordered_map<HttpRequestId, Entry> byId;
+};
+
+/// What the transfer thread has posted to the main thread and the main thread has not run yet.
+struct CurlHttpClient::News {
+    std::mutex mutex;
+    std::condition_variable posted;
+    // Counted after the post and before the run, so it can dip below 0 for a moment, and it is
+    // above 0 only while the main thread's queue really holds something of ours.
+    int64_t undelivered = 0;
+
+    bool WaitForAny(double maxSeconds) {
+        std::unique_lock lock(mutex);
+        return posted.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return undelivered > 0; });
+    }
 };
 
 struct CurlHttpClient::Worker {
-    Worker(MainThreadQueue& queue, HttpClientOptions settings, std::weak_ptr<Callbacks> answers)
-        : mainThread(queue), options(std::move(settings)), callbacks(std::move(answers)) {}
+    struct Incoming {
+        HttpRequestId id = 0;
+        HttpRequest request;
+        bool wantsProgress = false;
+    };
+
+    Worker(MainThreadQueue& queue, HttpClientOptions settings, std::weak_ptr<Callbacks> answers,
+           std::shared_ptr<News> posted)
+        : mainThread(queue), options(std::move(settings)), callbacks(std::move(answers)), news(std::move(posted)) {}
 
     ~Worker() {
         {
@@ -150,12 +219,12 @@ struct CurlHttpClient::Worker {
     }
 
     /// Main thread; starts the transfer thread on first use.
-    void Add(HttpRequestId id, HttpRequest request) {
+    void Add(HttpRequestId id, HttpRequest request, bool wantsProgress) {
         if (!started) Start();
         {
             std::lock_guard lock(mutex);
             ++unfinished;
-            if (multi != nullptr) incoming.emplace_back(id, std::move(request));
+            if (multi != nullptr) incoming.push_back({id, std::move(request), wantsProgress});
         }
         if (multi == nullptr) return Post(id, HttpResponse{.error = HttpError::Failed, .errorText = "no web client"});
         curl_multi_wakeup(multi);
@@ -190,7 +259,7 @@ private:
     void Run() {
         std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
         while (true) {
-            std::vector<std::pair<HttpRequestId, HttpRequest>> added;
+            std::vector<Incoming> added;
             std::vector<HttpRequestId> dropped;
             {
                 std::lock_guard lock(mutex);
@@ -198,7 +267,7 @@ private:
                 added.swap(incoming);
                 dropped.swap(cancelled);
             }
-            for (auto& [id, request] : added) Begin(running, id, std::move(request));
+            for (Incoming& next : added) Begin(running, std::move(next));
             for (const HttpRequestId id : dropped) Abandon(running, id);
 
             int stillRunning = 0;
@@ -218,16 +287,29 @@ private:
         for (auto& [easy, transfer] : running) curl_multi_remove_handle(multi, easy);
     }
 
-    void Begin(std::unordered_map<CURL*, std::unique_ptr<Transfer>>& running, HttpRequestId id, HttpRequest request) {
+    void Begin(std::unordered_map<CURL*, std::unique_ptr<Transfer>>& running, Incoming next) {
         auto transfer = std::make_unique<Transfer>();
+        const HttpRequestId id = next.id;
         transfer->id = id;
-        transfer->request = std::move(request);
-        transfer->maxBody = options.maxBodyBytes;
+        transfer->request = std::move(next.request);
+        transfer->maxBody = transfer->request.maxBodyBytes > 0 ? transfer->request.maxBodyBytes : options.maxBodyBytes;
+        if (next.wantsProgress) {
+            transfer->progress = std::make_shared<ProgressSlot>();
+            transfer->reportProgress = [this, id, slot = transfer->progress] { PostProgress(id, slot); };
+        }
         transfer->easy = curl_easy_init();
         if (transfer->easy == nullptr) {
             HttpResponse failed{.error = HttpError::Failed, .errorText = "curl_easy_init failed"};
             Post(id, std::move(failed));
             return;
+        }
+        if (!transfer->request.saveTo.empty()) {
+            transfer->file = std::fopen(transfer->request.saveTo.c_str(), "wb");
+            if (transfer->file == nullptr) {
+                Post(id, HttpResponse{.error = HttpError::Failed,
+                                      .errorText = fmt::format("cannot write {}", transfer->request.saveTo.string())});
+                return;
+            }
         }
         Configure(*transfer);
         if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
@@ -255,7 +337,7 @@ private:
             curl_blob blob{.data = trusted.data(), .len = trusted.size(), .flags = CURL_BLOB_NOCOPY};
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
@@ -288,28 +370,69 @@ private:
         char* finalUrl = nullptr;
         if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl != nullptr)
             response.finalUrl = finalUrl;
-        if (response.error == HttpError::None) {
+        if (!transfer.CloseFile()) transfer.writeFailed = true;
+        response.bodyBytes = transfer.received;
+        if (transfer.writeFailed && response.error != HttpError::TooLarge) {
+            response.error = HttpError::Failed;
+            response.errorText = fmt::format("cannot write {}", transfer.request.saveTo.string());
+        } else if (response.error == HttpError::None) {
             response.body = std::move(transfer.body);
         } else if (response.error == HttpError::TooLarge) {
-            response.errorText = fmt::format("the body is larger than {} bytes", options.maxBodyBytes);
+            response.errorText = fmt::format("the body is larger than {} bytes", transfer.maxBody);
         } else {
             response.errorText = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+        }
+        if (!transfer.request.saveTo.empty() && !response.ok()) {
+            std::error_code ignored;
+            std::filesystem::remove(transfer.request.saveTo, ignored);
         }
         Post(transfer.id, std::move(response));
     }
 
     /// Hands the answer to the main thread; it runs there unless cancelled meanwhile.
     void Post(HttpRequestId id, HttpResponse response) {
-        mainThread.Post([answers = callbacks, id, answer = std::move(response)] {
+        PostToMain([answers = callbacks, id, answer = std::move(response)] {
             const std::shared_ptr<Callbacks> owner = answers.lock();
             if (!owner) return;
             const auto found = owner->byId.find(id);
             if (found == owner->byId.end()) return;
-            HttpCallback callback = std::move(found->second);
+            HttpCallback callback = std::move(found->second.answer);
             owner->byId.erase(found);
             if (callback) callback(answer);
         });
         MarkFinished();
+    }
+
+    /// Posts one progress call unless one is already waiting; it reports the count as it is then.
+    void PostProgress(HttpRequestId id, const std::shared_ptr<ProgressSlot>& slot) {
+        if (slot->waiting.exchange(true)) return;
+        PostToMain([answers = callbacks, id, slot] {
+            slot->waiting = false;
+            const std::shared_ptr<Callbacks> owner = answers.lock();
+            if (!owner) return;
+            const auto found = owner->byId.find(id);
+            if (found == owner->byId.end() || !found->second.progress) return;
+            const int64_t declared = slot->declared;
+            // A copy: the callback may send or cancel requests, which changes the table.
+            const HttpProgressCallback progress = found->second.progress;
+            progress(slot->received,
+                     declared >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(declared)) : std::nullopt);
+        });
+    }
+
+    void PostToMain(std::function<void()> callback) {
+        mainThread.Post([pending = news, run = std::move(callback)] {
+            {
+                std::lock_guard lock(pending->mutex);
+                --pending->undelivered;
+            }
+            run();
+        });
+        {
+            std::lock_guard lock(news->mutex);
+            ++news->undelivered;
+        }
+        news->posted.notify_all();
     }
 
     void MarkFinished() {
@@ -323,6 +446,7 @@ private:
     MainThreadQueue& mainThread;
     const HttpClientOptions options;
     const std::weak_ptr<Callbacks> callbacks;
+    const std::shared_ptr<News> news;
     std::string trusted;  // set before the thread starts, read-only afterwards
     CURLM* multi = nullptr;
     std::thread thread;
@@ -330,23 +454,25 @@ private:
 
     std::mutex mutex;
     std::condition_variable idle;
-    std::vector<std::pair<HttpRequestId, HttpRequest>> incoming;
+    std::vector<Incoming> incoming;
     std::vector<HttpRequestId> cancelled;
     std::size_t unfinished = 0;
     bool stopping = false;
 };
 
 CurlHttpClient::CurlHttpClient(MainThreadQueue& mainThread, HttpClientOptions options)
-    : callbacks(std::make_shared<Callbacks>()) {
-    worker = std::make_unique<Worker>(mainThread, std::move(options), callbacks);
+    : callbacks(std::make_shared<Callbacks>()), news(std::make_shared<News>()) {
+    worker = std::make_unique<Worker>(mainThread, std::move(options), callbacks, news);
 }
 
 CurlHttpClient::~CurlHttpClient() = default;
 
 HttpRequestId CurlHttpClient::Send(HttpRequest request, HttpCallback callback) {
     const HttpRequestId id = ++lastId;
-    callbacks->byId.emplace(id, std::move(callback));
-    worker->Add(id, std::move(request));
+    const bool wantsProgress = static_cast<bool>(request.onProgress);
+    callbacks->byId.emplace(id, Callbacks::Entry{std::move(callback), std::move(request.onProgress)});
+    request.onProgress = nullptr;  // it runs on the main thread only
+    worker->Add(id, std::move(request), wantsProgress);
     return id;
 }
 
@@ -362,5 +488,6 @@ bool CurlHttpClient::WaitUntilIdle(double maxSeconds) { return worker->WaitUntil
 std::unique_ptr<IHttpClient> MakePlatformHttpClient(MainThreadQueue& mainThread, HttpClientOptions options) {
     return std::make_unique<CurlHttpClient>(mainThread, std::move(options));
 }
+bool CurlHttpClient::WaitForNews(double maxSeconds) { return news->WaitForAny(maxSeconds); }
 
 }  // namespace engine

@@ -23,12 +23,15 @@ public:
     void Cancel(HttpRequestId id) override;
     std::size_t inFlight() const override;
     [[nodiscard]] bool WaitUntilIdle(double maxSeconds) override;
+    [[nodiscard]] bool WaitForNews(double maxSeconds) override;
 
 private:
     struct Worker;
     struct Callbacks;
-    std::unique_ptr<Worker> worker;
+    struct News;
     std::shared_ptr<Callbacks> callbacks;  // shared with answers waiting in the main-thread queue
+    std::shared_ptr<News> news;            // shared with the transfer thread and the queue
+    std::unique_ptr<Worker> worker;        // last: its thread stops before the rest goes
     HttpRequestId lastId = 0;
 };
 

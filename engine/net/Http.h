@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,12 +17,25 @@ namespace engine {
 
 enum class HttpMethod : int32_t { Get = 0, Post = 1 };
 
+/// How much of an answer's body has come: the bytes received so far and the size the server
+/// declared for it (nothing when it declared none). Runs on the main thread.
+using HttpProgressCallback = std::function<void(uint64_t received, std::optional<uint64_t> declared)>;
+
 struct HttpRequest {
     std::string url{};  // http:// or https:// only
     HttpMethod method = HttpMethod::Get;
     std::vector<std::pair<std::string, std::string>> headers{};
-    std::string body{};           // sent with a POST
-    double timeoutSeconds = 0.0;  // the whole request, connection included; 0: the client's default
+    std::string body{};            // sent with a POST
+    double timeoutSeconds = 0.0;   // the whole request, connection included; 0: the client's default
+    std::size_t maxBodyBytes = 0;  // a longer body fails with TooLarge; 0: the client's cap
+    /// When set, the body is written to this file (its folder must exist) on the transfer thread
+    /// instead of into the answer's body. The file is removed again unless the answer is ok(),
+    /// so it exists afterwards only holding a whole 2xx body.
+    std::filesystem::path saveTo{};
+    /// Called as the body arrives, on the main thread in the frame's main-thread phase; when the
+    /// body comes faster than the frames, the calls in between are merged into the newest count.
+    /// Every call comes before the request's answer; none after it or after a cancel.
+    HttpProgressCallback onProgress{};
 };
 
 /// Why a request produced no usable answer. An answer with any status code is None: the caller
@@ -41,7 +55,8 @@ std::string_view HttpErrorName(HttpError error);
 struct HttpResponse {
     HttpError error = HttpError::None;
     int status = 0;           // the last answer's status code; 0 when none came
-    std::string body{};       // empty unless error is None
+    std::string body{};       // empty unless error is None (and always with saveTo)
+    uint64_t bodyBytes = 0;   // bytes of body received, also with saveTo
     std::string errorText{};  // what went wrong, for the developer log; empty on success
     std::string finalUrl{};   // after redirects
 
@@ -75,6 +90,10 @@ public:
     /// For tests and tools, never from a frame: blocks until every request sent so far has ended
     /// and its answer has been handed to the main thread, or maxSeconds have passed (then false).
     [[nodiscard]] virtual bool WaitUntilIdle(double maxSeconds) = 0;
+    /// For tools that play frames faster than the network (headless scripts), never from a
+    /// frame's logic: blocks until the client has handed the main thread something it has not run
+    /// yet (an answer or a progress call), or maxSeconds have passed (then false).
+    [[nodiscard]] virtual bool WaitForNews(double maxSeconds) = 0;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "game/levels/LevelManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "game/economy/SaveSystem.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/MenuNotice.h"
@@ -28,6 +30,11 @@ std::string Lower(std::string text) {
     return text;
 }
 
+LevelManager::DownloadedSceneRegistrar& Registrar() {
+    static LevelManager::DownloadedSceneRegistrar registrar;
+    return registrar;
+}
+
 void ReportLevel(std::string_view eventName, const std::string& level) {
     if (AnalyticsMgr* analytics = AnalyticsMgr::Instance())
         analytics->ReportEvent(std::string(eventName), {{std::string(LevelEventName::LevelParam), level}});
@@ -44,6 +51,28 @@ void LevelManager::OnCreate() {
     CheckInstance();
 }
 
+void LevelManager::OnStart() {
+    DownloadPanel* panel = display.Get();
+    engine::Button* cancel = panel ? panel->button.Get() : nullptr;
+    if (cancel == nullptr) return;
+    cancel->onClick.AddListener([handle = engine::Handle<DownloadPanel>(panel)] {
+        if (DownloadPanel* shown = handle.Get()) shown->Hide();
+    });
+}
+
+void LevelManager::OnUpdate() {
+    // Background downloads that have ended are let go here, never inside their own callbacks.
+    std::erase_if(
+        earlier, [](const std::unique_ptr<WorldDownload>& d) { return d->state() != WorldDownloadState::Downloading; });
+    if (!downloading || !asyncDownload) return;
+    if (DownloadPanel* panel = display.Get())
+        if (engine::Image* bar = panel->filter.Get()) bar->SetFillAmount(asyncDownload->PercentComplete());
+}
+
+void LevelManager::SetDownloadedSceneRegistrar(DownloadedSceneRegistrar registrar) {
+    Registrar() = std::move(registrar);
+}
+
 void LevelManager::OpenScene(const World& target, bool opened) {
     isPreview = false;
     // A press that was being handled when the last level closed must not block the new tray.
@@ -54,8 +83,10 @@ void LevelManager::OpenScene(const World& target, bool opened) {
     if (!engine::Prefs::HasKey(firstTime)) engine::Prefs::SetInt(firstTime, 1);
     success = opened;
     engine::Image* fade = fadeImage.Get();
+    // A downloadable world opens by its key with or without the fade: it has no built-in scene.
+    const bool byLink = !world.isLocal;
     if (fade == nullptr) {
-        LoadLevelScenes(false);
+        LoadLevelScenes(byLink);
         return;
     }
     fade->node().SetActive(true);
@@ -63,7 +94,6 @@ void LevelManager::OpenScene(const World& target, bool opened) {
     if (SoundManager* sound = engine::SceneManager::FindAny<SoundManager>(); sound && sound->IsPlayingBackground())
         sound->FadeOut(FadeSeconds);
     engine::Handle<LevelManager> self(this);
-    const bool byLink = !world.isLocal;
     engine::Tweens::To<engine::Color>([fade] { return fade->color; },
                                       [fade](const engine::Color& c) { fade->color = c; },
                                       engine::Color{fade->color.r, fade->color.g, fade->color.b, 1.0f},
@@ -77,13 +107,7 @@ void LevelManager::OpenScene(const World& target, bool opened) {
 bool LevelManager::LoadLevelScenes(bool byLink) {
     // A building scene that cannot be loaded leaves the player where they are; the level
     // interface is not laid over the current scene either.
-    if (byLink) {
-        // Downloadable scenes need the download service, which the game does not have yet.
-        engine::Log::Warning(fmt::format(NoDownloadsLine, world.linkScene));
-        FadeOut();
-        MenuNotice::Push(std::string(CantLoadMapNotice));
-        return false;
-    }
+    if (byLink) return Loading(world.linkScene);
     if (!engine::SceneManager::LoadScene(world.scene, engine::LoadMode::Single)) {
         FadeOut();
         return false;
@@ -108,14 +132,79 @@ void LevelManager::FadeOut() {
                                        }});
 }
 
-bool LevelManager::DownLoadScene(const std::string& scene, const std::function<void()>& onComplete) {
+bool LevelManager::Loading(const std::string& scene) {
+    const bool registered = WorldFiles::IsValidKey(scene) && Registrar() && engine::Engine::HasCurrent() &&
+                            Registrar()(scene, WorldFiles::Model(engine::Engine::Current().dataDir(), scene));
+    if (!registered || !engine::SceneManager::LoadScene(scene, engine::LoadMode::Single)) {
+        FadeOut();
+        MenuNotice::Push(std::string(CantLoadMapNotice));
+        return false;
+    }
+    engine::SceneManager::LoadScene(mainScene, engine::LoadMode::Additive);
+    return true;
+}
+
+DownloadPanel& LevelManager::Panel() {
+    if (DownloadPanel* panel = display.Get()) return *panel;
+    DownloadPanel& made = DownloadPanel::Create();
+    display = &made;
+    return made;
+}
+
+bool LevelManager::DownLoadScene(const std::string& scene, const std::function<void()>& onComplete,
+                                 const std::string& worldId) {
     if (IsDownLoaded(scene)) {
         if (onComplete) onComplete();
         return false;
     }
-    engine::Log::Warning(fmt::format(NoDownloadsLine, scene));
-    MenuNotice::Push(std::string(CheckConnectionNotice));
-    return false;
+    DownloadPanel& panel = Panel();
+    pendingComplete = onComplete;
+    cancelled = false;
+    if (engine::Button* cancel = panel.button.Get()) {
+        cancel->onClick.RemoveAllListeners();
+        cancel->onClick.AddListener([self = engine::Handle<LevelManager>(this)] {
+            LevelManager* levels = self.Get();
+            if (levels == nullptr) return;
+            levels->pendingComplete = nullptr;  // the level will not open when the download ends
+            levels->cancelled = true;
+            engine::Log::Info(std::string(CancelLine));
+            if (DownloadPanel* shown = levels->display.Get()) shown->Hide();
+        });
+    }
+    panel.Show();
+    // A second tap on a world that is still coming follows the same download.
+    const bool sameRunning =
+        asyncDownload && asyncDownload->scene() == scene && asyncDownload->state() == WorldDownloadState::Downloading;
+    if (!sameRunning) {
+        if (asyncDownload) earlier.push_back(std::move(asyncDownload));
+        const uint64_t number = ++downloadNumber;
+        asyncDownload = std::make_unique<WorldDownload>(
+            scene, worldId, [self = engine::Handle<LevelManager>(this), scene, number](bool succeeded) {
+                // Marked first: the continuation may open the world at once.
+                if (succeeded) engine::Prefs::SetInt(LevelManagerPrefKey::Streaming(scene), 1);
+                if (LevelManager* levels = self.Get()) levels->DownloadFinished(number, succeeded);
+            });
+        asyncNumber = number;
+        asyncDownload->Start();
+    }
+    downloading = true;
+    if (DownloadPanel* shown = display.Get())
+        if (engine::Image* bar = shown->filter.Get()) bar->SetFillAmount(asyncDownload->PercentComplete());
+    engine::Log::Info(fmt::format(PercentLine, asyncDownload->PercentComplete()));
+    return true;
+}
+
+void LevelManager::DownloadFinished(uint64_t number, bool succeeded) {
+    // An earlier download that ends in the background has marked its scene; nothing else shows.
+    if (number != asyncNumber) return;
+    downloading = false;
+    if (DownloadPanel* panel = display.Get()) panel->Hide();
+    if (!succeeded) {
+        pendingComplete = nullptr;
+        MenuNotice::Push(std::string(CheckConnectionNotice));
+        return;
+    }
+    if (std::function<void()> then = std::exchange(pendingComplete, {})) then();
 }
 
 void LevelManager::RegisterFade(engine::Image* fade) { fadeImage = fade; }

@@ -186,9 +186,12 @@ void WorldButton::LoadScene(const World& world) {
             if (local) {
                 Open(world);
             } else {
-                levels->DownLoadScene(world.linkScene, [world] {
-                    if (FirstSceneIsMenu()) Open(world);
-                });
+                levels->DownLoadScene(
+                    world.linkScene,
+                    [world] {
+                        if (FirstSceneIsMenu()) Open(world);
+                    },
+                    world.iD);
             }
             return;
         case PriceType::Coin:
@@ -200,11 +203,14 @@ void WorldButton::LoadScene(const World& world) {
                 wallet.AddCoin(-world.price);
                 Open(world);
             } else {
-                levels->DownLoadScene(world.linkScene, [world] {
-                    if (!FirstSceneIsMenu()) return;
-                    Storage::Ensure().AddCoin(-world.price);
-                    Open(world);
-                });
+                levels->DownLoadScene(
+                    world.linkScene,
+                    [world] {
+                        if (!FirstSceneIsMenu()) return;
+                        Storage::Ensure().AddCoin(-world.price);
+                        Open(world);
+                    },
+                    world.iD);
             }
             return;
         case PriceType::Diamond:
@@ -218,20 +224,26 @@ void WorldButton::LoadScene(const World& world) {
                 Open(world);
                 Storage::Ensure().AddDiamond(-cost);
             } else {
-                levels->DownLoadScene(world.linkScene, [world] {
-                    if (!FirstSceneIsMenu()) return;
-                    Storage::Ensure().AddDiamond(-world.price);
-                    Open(world);
-                });
+                levels->DownLoadScene(
+                    world.linkScene,
+                    [world] {
+                        if (!FirstSceneIsMenu()) return;
+                        Storage::Ensure().AddDiamond(-world.price);
+                        Open(world);
+                    },
+                    world.iD);
             }
             return;
         case PriceType::Video:
             if (local) {
                 WatchVideo(world);
             } else if (FirstSceneIsMenu()) {
-                levels->DownLoadScene(world.linkScene, [self = engine::Handle<WorldButton>(this), world] {
-                    if (WorldButton* card = self.Get()) card->WatchVideo(world);
-                });
+                levels->DownLoadScene(
+                    world.linkScene,
+                    [self = engine::Handle<WorldButton>(this), world] {
+                        if (WorldButton* card = self.Get()) card->WatchVideo(world);
+                    },
+                    world.iD);
             }
             return;
         case PriceType::DailyReward:

@@ -9,6 +9,7 @@
 #include "game/capture/ImageCapture.h"
 #include "game/capture/PictureShelf.h"
 #include "game/levels/World.h"
+#include "game/levels/WorldDownload.h"
 #include "game/scenes/LevelScene.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,12 @@ std::filesystem::path FileIn(const std::filesystem::path& folder, const std::str
     for (const std::filesystem::path& part : relative)
         if (part == ".." || part == ".") return {};
     return folder / relative;
+}
+
+/// `stem` with the extension put after its last name ("Worlds/lighthouse" + ".json").
+std::filesystem::path WithExtension(std::filesystem::path stem, std::string_view extension) {
+    stem += std::string(extension);
+    return stem;
 }
 
 }  // namespace
@@ -75,14 +82,17 @@ std::optional<BuildingPictures> RenderBuildingPictures(const BuildingModel& mode
 }
 
 CataloguePicturesResult RenderCataloguePictures(const std::filesystem::path& contentFolder,
-                                                const std::filesystem::path& outFolder) {
+                                                const std::filesystem::path& outFolder,
+                                                const DownloadablePictures& downloadable) {
     CataloguePicturesResult result;
     const CatalogueLoadResult catalogue = LoadCatalogue(contentFolder / "catalogue.json");
     result.problems = catalogue.problems;
     for (const World& world : catalogue.worlds) {
-        if (world.building.empty()) continue;
+        const bool downloaded = world.building.empty();
+        if (downloaded && (downloadable.models.empty() || !WorldFiles::IsValidKey(world.linkScene))) continue;
         const std::filesystem::path file =
-            contentFolder / "buildings" / std::filesystem::path(world.building).filename();
+            downloaded ? WithExtension(downloadable.models / world.linkScene, WorldFiles::ModelExtension)
+                       : contentFolder / "buildings" / std::filesystem::path(world.building).filename();
         const BuildingLoadResult building = LoadBuildingModel(file);
         if (!building.model) {
             result.problems.push_back(FormatProblems(file, building.problems));
@@ -108,6 +118,16 @@ CataloguePicturesResult RenderCataloguePictures(const std::filesystem::path& con
                 continue;
             }
             result.written.push_back(out);
+        }
+        if (downloaded && !downloadable.out.empty()) {
+            const std::filesystem::path out =
+                WithExtension(downloadable.out / world.linkScene, WorldFiles::PictureExtension);
+            std::error_code ignored;
+            std::filesystem::create_directories(out.parent_path(), ignored);
+            if (std::optional<std::string> error = engine::SavePng(out, pictures->finish))
+                result.problems.push_back(fmt::format("{0}: {1}", world.iD, *error));
+            else
+                result.written.push_back(out);
         }
     }
     return result;

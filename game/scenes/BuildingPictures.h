@@ -34,10 +34,20 @@ struct CataloguePicturesResult {
     std::vector<std::string> problems;  // one line a problem
 };
 
+/// Where the models of the worlds a player downloads are kept beside the content folder, and
+/// where their pictures go.
+struct DownloadablePictures {
+    std::filesystem::path models;  // <linkScene>.json of each downloadable world; empty: none drawn
+    std::filesystem::path out;     // <linkScene>.png, the finished picture its download brings
+};
+
 /// Draws every catalogue world's two pictures from its building file and writes them as PNG files
 /// into `outFolder`, each where its key puts it (the key "Pictures/cottage_unfinished" is
-/// outFolder/Pictures/cottage_unfinished.png), the way the content folder holds them.
+/// outFolder/Pictures/cottage_unfinished.png), the way the content folder holds them. A world that
+/// is downloaded (no building file) is drawn from its model in `downloadable.models`: its card
+/// pictures go to `outFolder` like the others', and its finished picture also to `downloadable.out`.
 CataloguePicturesResult RenderCataloguePictures(const std::filesystem::path& contentFolder,
-                                                const std::filesystem::path& outFolder);
+                                                const std::filesystem::path& outFolder,
+                                                const DownloadablePictures& downloadable = {});
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/building/BuildingModel.h"
 #include "game/capture/PictureShelf.h"
+#include "game/levels/LevelManager.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/MenuScene.h"
@@ -61,9 +62,26 @@ std::filesystem::path FindContentFolder() {
     return {};
 }
 
+namespace {
+
+/// A downloaded world's level scene is built from its model in the data folder, checked again as
+/// it is read, since the file may have changed since it came.
+bool RegisterDownloadedScene(const std::string& key, const std::filesystem::path& file) {
+    BuildingLoadResult building = LoadBuildingModel(file);
+    if (!building.model) {
+        engine::Log::Error(FormatProblems(file, building.problems));
+        return false;
+    }
+    RegisterLevelScene(key, std::move(*building.model));
+    return true;
+}
+
+}  // namespace
+
 CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& contentFolder) {
     CatalogueScenesResult result;
     PictureShelf::SetFolder(contentFolder);  // the catalogue's pictures of the buildings
+    LevelManager::SetDownloadedSceneRegistrar(&RegisterDownloadedScene);
     CatalogueLoadResult catalogue = LoadCatalogue(contentFolder / CatalogueFile);
     result.problems = std::move(catalogue.problems);
     for (const World& world : catalogue.worlds) {

@@ -23,6 +23,7 @@
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaveSystem.h"
 #include "game/economy/Storage.h"
+#include "game/levels/DownloadPanel.h"
 #include "game/levels/UIManager.h"
 #include "game/localization/LocalizationKeys.h"
 #include "game/rewards/AniNoti.h"
@@ -269,6 +270,7 @@ std::vector<std::string> OpenPanels() {
         AddIfOpen(open, lucky->dialog.Get());
         AddIfOpen(open, lucky->dialogRewarded.Get());
     }
+    for (const DownloadPanel* download : FindAllActive<DownloadPanel>()) AddIfOpen(open, &download->node());
     for (const UIManager* ui : FindAllActive<UIManager>()) {
         AddIfOpen(open, ui->failChallengePanel.Get());
         AddIfOpen(open, ui->completeChallengePanel.Get());

@@ -16,6 +16,7 @@
 #include "game/levels/MenuTabs.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
+#include "game/scenes/DownloadPlay.h"
 #include "game/scenes/HeadlessPlay.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/StartupScene.h"
@@ -206,7 +207,11 @@ bool LaunchSettled() {
 }
 
 std::string StateLine() {
-    if (engine::SceneManager::FindAny<Inventory>() != nullptr) return ToJson(ReadPlayState());
+    if (engine::SceneManager::FindAny<Inventory>() != nullptr) {
+        nlohmann::ordered_json level = nlohmann::ordered_json::parse(ToJson(ReadPlayState()));
+        AddDownloadState(level);
+        return level.dump();
+    }
     nlohmann::ordered_json json;
     const std::string scene =
         engine::SceneManager::sceneCount() > 0 ? engine::SceneManager::GetSceneAt(0).name : std::string();
@@ -240,6 +245,7 @@ std::string StateLine() {
     json["buttons"] = shared.buttons;
     json["language"] = shared.language;
     json["ads_removed"] = shared.adsRemoved;
+    AddDownloadState(json);
     return json.dump();
 }
 

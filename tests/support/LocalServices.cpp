@@ -112,6 +112,10 @@ std::vector<std::string> LocalServices::ReceivedEvents() const {
     return names;
 }
 
+std::filesystem::path LocalServices::worldsFolder() {
+    return std::filesystem::path(VELMORA_SERVICES_SCRIPT).parent_path() / "worlds";
+}
+
 std::string ClosedPortUrl() {
     // Bind a port and let it go: nothing listens there for the short life of a test.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

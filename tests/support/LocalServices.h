@@ -28,6 +28,8 @@ public:
     const std::string& url() const { return base; }
     /// The same services answering with the bad answer `kind` (see tools/services/serve.py).
     std::string FaultUrl(const std::string& kind) const { return base + "/faults/" + kind; }
+    /// The folder the server's downloadable worlds come from (tools/services/worlds).
+    static std::filesystem::path worldsFolder();
     /// The CA that signed the server's certificate (TLS only).
     std::filesystem::path caFile() const { return folder / "tls" / "ca.pem"; }
 

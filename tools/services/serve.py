@@ -8,6 +8,7 @@
                           to --analytics-log, and the answer acknowledges the batch: {"received": N}
   /translate_a/single     the phrase translator: GET with client=gtx, sl, tl, dt=t and q; answers
                           the translation "TL: Q" of each sentence of Q as a JSON array of segments
+  /worlds/KEY.json|.png   a downloadable world's building model and its picture, from --worlds
 
 Any path may be prefixed with /faults/KIND to get a bad answer instead:
   not-json       a body that is not JSON
@@ -19,6 +20,11 @@ Any path may be prefixed with /faults/KIND to get a bad answer instead:
   huge           a 50 MB body
   no-ack         (analytics) the batch is recorded, but the answer (status 200) acknowledges
                  nothing, as when an acknowledgement is lost on the way
+  status-404     (worlds) status 404, as for a world the services do not have
+  slow           (worlds) the file in small pieces, a little apart, to watch the progress
+  pause-N        (worlds) the first N bytes of the file, then nothing until the server stops
+  cut            (worlds) half the file, then the connection closes
+  oversize       (worlds) a declared size of a quarter of the file, then the whole file and 1 MB more
 
 With --tls DIR the server speaks HTTPS with a certificate for 127.0.0.1 and localhost, signed by a
 test CA made with the openssl command in DIR (DIR/ca.pem is the CA to trust). The first line on
@@ -28,6 +34,7 @@ stdout is "listening on URL"; with --port 0 the system picks a free port.
 import argparse
 import json
 import os
+import re
 import ssl
 import subprocess
 import sys
@@ -45,6 +52,10 @@ TRANSLATE_LANGUAGES = {"auto", "en", "ru", "th", "es", "pt", "vi", "de", "fr", "
 HUGE_BYTES = 50 * 1024 * 1024
 MAX_BATCH_BYTES = 16 * 1024 * 1024
 STALL_SECONDS = 120
+WORLD_PATH = re.compile(r"^/worlds/((?:[A-Za-z0-9_-]+/)*[A-Za-z0-9_-]+)\.(json|png)$")
+WORLD_TYPES = {"json": "application/json", "png": "image/png"}
+SLOW_PIECE_BYTES = 512
+SLOW_PIECE_SECONDS = 0.02
 
 stopping = threading.Event()
 recorded_lock = threading.Lock()
@@ -143,8 +154,57 @@ class Services(BaseHTTPRequestHandler):
             return False
         return True
 
+    def send_body(self, data):
+        """Writes a body after the headers; False when the client went away."""
+        try:
+            self.wfile.write(data)
+            self.wfile.flush()
+            return True
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            self.close_connection = True
+            return False
+
+    def serve_world(self, kind, path):
+        """A downloadable world's file from --worlds, or the world fault asked for."""
+        match = WORLD_PATH.match(path)
+        if kind == "status-404" or match is None:
+            return self.answer(404, json.dumps({"error": f"no such world file: {path}"}))
+        if kind and self.common_fault(kind):
+            return
+        folder = os.path.realpath(self.options.worlds)
+        file = os.path.realpath(os.path.join(folder, match.group(1) + "." + match.group(2)))
+        if os.path.commonpath([folder, file]) != folder or not os.path.isfile(file):
+            return self.answer(404, json.dumps({"error": f"no such world file: {path}"}))
+        with open(file, "rb") as source:
+            data = source.read()
+        content_type = WORLD_TYPES[match.group(2)]
+        if not kind:
+            return self.answer(200, data, content_type)
+        declared = len(data) // 4 if kind == "oversize" else len(data)
+        self.send_response(200)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(declared))
+        self.end_headers()
+        if kind == "slow":
+            for start in range(0, len(data), SLOW_PIECE_BYTES):
+                if not self.send_body(data[start:start + SLOW_PIECE_BYTES]):
+                    return
+                time.sleep(SLOW_PIECE_SECONDS)
+        elif kind.startswith("pause-") and kind[len("pause-"):].isdigit():
+            if self.send_body(data[:int(kind[len("pause-"):])]):
+                stopping.wait(STALL_SECONDS)
+        elif kind == "cut":
+            self.send_body(data[:len(data) // 2])
+        elif kind == "oversize":
+            self.send_body(data + b" " * (1024 * 1024))
+        else:
+            self.send_body(data)
+        self.close_connection = True
+
     def do_GET(self):
         kind, path = self.split_fault()
+        if path.startswith("/worlds/"):
+            return self.serve_world(kind, path)
         if path == "/remote-config.json":
             if kind and self.common_fault(kind):
                 return
@@ -239,6 +299,8 @@ def main():
                         help="the file served as /remote-config.json")
     parser.add_argument("--settings", default=os.path.join(HERE, "settings.json"),
                         help="the file served by the settings endpoint")
+    parser.add_argument("--worlds", default=os.path.join(HERE, "worlds"),
+                        help="the folder of the downloadable worlds served under /worlds/")
     parser.add_argument("--analytics-log", default="analytics-received.jsonl",
                         help="where uploaded events are appended")
     parser.add_argument("--tls", metavar="DIR", help="serve HTTPS with a test CA kept in DIR")

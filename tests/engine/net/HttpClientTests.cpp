@@ -5,9 +5,14 @@
 #include "tests/support/LocalServices.h"
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,21 @@ using testing_support::TestWorld;
 
 constexpr double WaitSeconds = 20.0;
 constexpr std::string_view SettingsPath = "/api/config/tesslyios";
+constexpr std::string_view WorldModelPath = "/worlds/beach_hut.json";
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Runs frames as the client's news comes in, until the answer has run.
+void FramesUntil(TestWorld& world, const std::optional<HttpResponse>& answer) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!answer && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(WaitSeconds)) {
+        (void)world.engine().http().WaitForNews(0.05);
+        world.Step();
+    }
+}
 
 class HttpClientTest : public testing::Test {
 protected:
@@ -141,6 +161,98 @@ TEST_F(HttpClientTest, AClientDestroyedMidRequestRunsNoCallback) {
         http.Send({.url = plain->FaultUrl("stall") + "/x"}, [&](const HttpResponse&) { ++answers; });
     }
     queue.Drain();
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(HttpClientTest, ABodySavedToAFileReportsItsProgressBeforeTheAnswer) {
+    TestWorld world;
+    const std::string served = ReadAll(LocalServices::worldsFolder() / "beach_hut.json");
+    ASSERT_GT(served.size(), 2048u);
+    const std::filesystem::path file = world.dataDir() / "model.json";
+    struct Report {
+        uint64_t received;
+        std::optional<uint64_t> declared;
+    };
+    std::vector<Report> reports;
+    std::optional<HttpResponse> answer;
+    std::size_t reportsBeforeAnswer = 0;
+    world.engine().http().Send({.url = plain->FaultUrl("slow") + std::string(WorldModelPath),
+                                .saveTo = file,
+                                .onProgress =
+                                    [&](uint64_t received, std::optional<uint64_t> declared) {
+                                        reports.push_back({received, declared});
+                                    }},
+                               [&](const HttpResponse& r) {
+                                   answer = r;
+                                   reportsBeforeAnswer = reports.size();
+                               });
+    FramesUntil(world, answer);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok()) << answer->errorText;
+    EXPECT_TRUE(answer->body.empty()) << "the body went to the file";
+    EXPECT_EQ(answer->bodyBytes, served.size());
+    EXPECT_EQ(ReadAll(file), served);
+    ASSERT_GE(reports.size(), 2u) << "a body that comes in pieces reports more than once";
+    EXPECT_EQ(reportsBeforeAnswer, reports.size()) << "no progress after the answer";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].declared, std::optional<uint64_t>(served.size()));
+        if (i > 0) {
+            EXPECT_GT(reports[i].received, reports[i - 1].received);
+        }
+    }
+    EXPECT_EQ(reports.back().received, served.size());
+}
+
+TEST_F(HttpClientTest, ABodySavedToAFileStaysOnlyWhenItCameWholeWithA2xx) {
+    struct Row {
+        std::string url;
+        std::filesystem::path file;
+        HttpError error;
+        int status;
+    };
+    TestWorld world;
+    const std::filesystem::path here = world.dataDir() / "saved.json";
+    const Row rows[] = {
+        {plain->FaultUrl("status-404") + std::string(WorldModelPath), here, HttpError::None, 404},
+        {plain->FaultUrl("cut") + std::string(WorldModelPath), here, HttpError::Failed, 200},
+        {plain->FaultUrl("huge") + std::string(WorldModelPath), here, HttpError::TooLarge, 200},
+        {plain->url() + std::string(WorldModelPath), world.dataDir() / "no-such-folder" / "saved.json",
+         HttpError::Failed, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        std::optional<HttpResponse> answer;
+        world.engine().http().Send({.url = row.url, .maxBodyBytes = 64 * 1024, .saveTo = row.file},
+                                   [&](const HttpResponse& r) { answer = r; });
+        FramesUntil(world, answer);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->error, row.error) << answer->errorText;
+        EXPECT_EQ(answer->status, row.status);
+        EXPECT_FALSE(std::filesystem::exists(row.file));
+    }
+}
+
+TEST_F(HttpClientTest, ACancelledSaveLeavesNoFile) {
+    TestWorld world;
+    engine::IHttpClient& http = world.engine().http();
+    const std::filesystem::path file = world.dataDir() / "paused.json";
+    uint64_t received = 0;
+    int answers = 0;
+    const auto id = http.Send({.url = plain->FaultUrl("pause-100") + std::string(WorldModelPath),
+                               .saveTo = file,
+                               .onProgress = [&](uint64_t bytes, std::optional<uint64_t>) { received = bytes; }},
+                              [&](const HttpResponse&) { ++answers; });
+    const auto start = std::chrono::steady_clock::now();
+    while (received < 100 && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(WaitSeconds)) {
+        (void)http.WaitForNews(0.05);
+        world.Step();
+    }
+    ASSERT_EQ(received, 100u) << "the server holds the rest back";
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the body is written as it comes";
+    http.Cancel(id);
+    ASSERT_TRUE(http.WaitUntilIdle(WaitSeconds));
+    world.Step(2);
+    EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(answers, 0);
 }
 

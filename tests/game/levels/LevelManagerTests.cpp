@@ -174,18 +174,27 @@ TEST_F(LevelManagerTest, AFadedLevelThatCannotOpenFadesBackOut) {
     }
 }
 
-TEST_F(LevelManagerTest, OnlyADownloadedSceneRunsItsContinuation) {
+TEST_F(LevelManagerTest, ADownloadedSceneRunsItsContinuationAtOnceAndAFailedDownloadNever) {
     engine::Prefs::SetInt("StreamingWorlds/pier", 1);
     int runs = 0;
     EXPECT_TRUE(game::LevelManager::IsDownLoaded("Worlds/pier"));
     EXPECT_FALSE(levels->DownLoadScene("Worlds/pier", [&runs] { ++runs; }));
     EXPECT_EQ(runs, 1) << "at once, without a panel";
-    // No download service yet: another scene is refused with the connection notice.
+    EXPECT_FALSE(levels->display) << "no panel was made";
+    // Offline: the download starts, shows its panel and fails in a later frame.
     EXPECT_FALSE(game::LevelManager::IsDownLoaded("Worlds/fort"));
-    EXPECT_FALSE(levels->DownLoadScene("Worlds/fort", [&runs] { ++runs; }));
+    EXPECT_TRUE(levels->DownLoadScene("Worlds/fort", [&runs] { ++runs; }));
+    ASSERT_TRUE(levels->display);
+    EXPECT_TRUE(levels->display->IsShown());
+    EXPECT_TRUE(levels->downloading);
+    world.Step(2);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(world.log().Contains("notice: Please check your internet connection."));
     EXPECT_FALSE(game::LevelManager::IsDownLoaded("Worlds/fort"));
+    EXPECT_FALSE(levels->display->IsShown());
+    EXPECT_FALSE(levels->downloading);
+    ASSERT_NE(levels->lastDownload(), nullptr);
+    EXPECT_EQ(levels->lastDownload()->state(), game::WorldDownloadState::Failed);
 }
 
 TEST_F(LevelManagerTest, ASecondManagerRemovesItself) {
