@@ -78,6 +78,7 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
             result.problems.push_back(FormatProblems(file, building.problems));
             continue;
         }
+        if (world.iD == catalogue.catalogue.bigMap.world.iD) result.bigMapPieces = BigMapPieces(*building.model);
         if (world.iD == TutorialWorldId) {
             RegisterTutorialScene(world.scene, std::move(*building.model));
             continue;
@@ -99,7 +100,7 @@ CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFol
     std::optional<MenuRewardsBalance> rewards = MenuRewardsBalance::Load(contentFolder, balanceProblems);
     for (const JsonProblem& problem : balanceProblems)
         engine::Log::Error(fmt::format("{0}: {1}: {2}", MenuRewardsBalance::FileName, problem.path, problem.message));
-    MenuScene::Register(result.catalogue, std::move(rewards));
+    MenuScene::Register(result.catalogue, std::move(rewards), result.bigMapPieces);
     return result;
 }
 

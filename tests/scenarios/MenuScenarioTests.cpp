@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/building/Inventory.h"
 #include "game/core/GameInfo.h"
@@ -90,10 +91,19 @@ public:
         return notice ? notice->lastText() : std::string();
     }
     static game::WorldButton* Card(const std::string& iD) {
-        for (game::WorldButton* card :
-             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::WorldButton>(false))
+        for (game::WorldButton* card : engine::SceneManager::FindNode(std::string(game::MenuScene::WorldList))
+                                           ->GetComponentsInChildren<game::WorldButton>(false))
             if (card->world().iD == iD) return card;
         return nullptr;
+    }
+    /// The flat position of the first row seen under the sticky header.
+    static int TopRow(const game::AgeTreeList& tree) {
+        const engine::ListView& list = *tree.mLoopListView.Get();
+        const float viewTop = list.node().GetComponent<engine::ScrollRect>()->viewport->rect().max.y;
+        const float line = viewTop - tree.mStickeyHeadItemHeight;
+        for (const engine::ShownRow& row : list.ShownRows())
+            if (row.topLeft.y - row.size < line - 1.0f) return row.index;
+        return -1;
     }
     static int32_t Coins() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Coin, -1); }
     static int32_t Diamonds() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Diamond, -1); }
@@ -130,11 +140,12 @@ TEST(MenuScenarioTest, TheMenuOpensOnMyWorldAndReportsOnlyTheTabsThePlayerEnters
         const std::string tabName(tab);
         engine::Node* page = engine::SceneManager::FindNode("Page " + tabName);
         ASSERT_NE(page, nullptr);
-        engine::Node* content = tabName == "Gift"   ? page->FindChild("CalendarArea")
-                                : tabName == "Shop" ? page->FindChild("OfferArea")
-                                                    : page->FindChild("Frame");
+        engine::Node* content = tabName == "Gift"      ? page->FindChild("CalendarArea")
+                                : tabName == "Shop"    ? page->FindChild("OfferArea")
+                                : tabName == "Journey" ? page->FindChild(std::string(game::MenuScene::BigMapNode))
+                                                       : page->FindChild("Frame");
         ASSERT_NE(content, nullptr);
-        if (tabName == "Gift" || tabName == "Shop")
+        if (tabName != "House")
             EXPECT_EQ(page->FindChild("Frame"), nullptr) << "no placeholder left";
         else
             EXPECT_THAT(content->FindChild("Text")->GetComponent<engine::Text>()->text,
@@ -400,7 +411,7 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         menu.Open();
         auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
         EXPECT_THAT(tree->listExpand, ElementsAre(true, true, false));
-        EXPECT_EQ(tree->mLoopListView->ShownRows().front().index, 2) << "the first age's header + 2";
+        EXPECT_EQ(Menu::TopRow(*tree), 2) << "the first age's header + 2, under the sticky header";
         // Tapping a header opens or closes it, saves the list and marks the header's row.
         tree->OnExpandClicked(1);
         EXPECT_THAT(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave),
@@ -421,8 +432,9 @@ TEST(MenuScenarioTest, AgeHeadersShowNewUntilTappedAndComingSoonClosed) {
     Menu menu;
     menu.Open();
     auto header = [](const std::string& age) -> game::AgeHeaderItem* {
-        for (game::AgeHeaderItem* h :
-             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::AgeHeaderItem>(false))
+        for (game::AgeHeaderItem* h : engine::SceneManager::FindNode(std::string(game::MenuScene::WorldList))
+                                          ->FindChild("Viewport")
+                                          ->GetComponentsInChildren<game::AgeHeaderItem>(false))
             if (h->age.name == age) return h;
         return nullptr;
     };
@@ -456,6 +468,7 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
     auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
     engine::ListView& list = *tree->mLoopListView;
     EXPECT_EQ(list.ShownRows().front().index, 0) << "a stored age that is not a number moves nothing";
+    EXPECT_FALSE(tree->mStickeyHeadItem->node().activeSelf()) << "no sticky header at the top of the list";
     struct Row {
         std::string item, child;
         int top;
@@ -467,7 +480,7 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
         SCOPED_TRACE(row.item + "/" + row.child);
         tree->OnJumpBtnClicked(row.item, row.child);
         menu.Step(2);
-        EXPECT_EQ(list.ShownRows().front().index, row.top);
+        EXPECT_EQ(Menu::TopRow(*tree), row.top);
     }
 }
 
