@@ -278,9 +278,10 @@ void BuildJourneyPage(engine::Node& page, ListWorld& catalogue, const Level& big
         Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-80, 90});
         Label(title, Translation::Get(bigMap.world.tile, bigMap.world.nameOfWorld), 56,
               engine::TextAlignment::MiddleCenter);
-        engine::Node& sea = Child(frame, "Sea");
+        // The sea under the map is its button; the map itself swells when tapped.
+        engine::Node& sea = Child(frame, std::string(MenuScene::BigMapButton));
         Rect(sea, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {MapWidth + 20, MapHeight + 20});
-        Panel(sea, BigMapSea, false, "panel");
+        Panel(sea, BigMapSea, true, "panel");
         // The ground the map covers, from above; z grows towards the viewer, so downwards.
         engine::Vec2 low(0.0f), high(0.0f);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -304,11 +305,10 @@ void BuildJourneyPage(engine::Node& page, ListWorld& catalogue, const Level& big
         for (const BigMapPiece& piece : pieces) place(outlines, piece, BigMapOutline);
         engine::Node& mapNode = Child(sea, "Map");
         Fill(mapNode, 10);
-        Panel(mapNode, Clear, true);
         for (const BigMapPiece& piece : pieces) place(mapNode, piece, piece.color);
         auto& display = mapNode.AddComponent<DisplayWorld>();
         display.level = bigMap;
-        mapNode.AddComponent<engine::Button>().onClick.AddListener([handle = engine::Handle<DisplayWorld>(&display)] {
+        sea.AddComponent<engine::Button>().onClick.AddListener([handle = engine::Handle<DisplayWorld>(&display)] {
             if (DisplayWorld* map = handle.Get()) map->OnClick();
         });
         engine::Node& progress = Child(frame, "Progress");

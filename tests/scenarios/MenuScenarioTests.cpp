@@ -9,14 +9,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/building/BuildingKeys.h"
 #include "game/building/Inventory.h"
 #include "game/core/GameInfo.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaveSystem.h"
 #include "game/economy/Storage.h"
+#include "game/levels/DisplayWorld.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MenuNotice.h"
+#include "game/levels/ScrollEvent.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
 #include "game/rewards/AniNoti.h"
@@ -482,6 +485,114 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
         menu.Step(2);
         EXPECT_EQ(Menu::TopRow(*tree), row.top);
     }
+}
+
+// The sticky header keeps the age of the rows at the top of the list in sight; the end of that
+// age pushes it up, and a tap on it closes the age.
+TEST(MenuScenarioTest, TheStickyHeaderShowsTheOpenAgeAtTheTopAndItsEndPushesItUp) {
+    Menu menu;
+    menu.Open();
+    auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    engine::ListView& list = *tree->mLoopListView;
+    game::AgeHeaderItem& sticky = *tree->mStickeyHeadItem;
+    EXPECT_FALSE(sticky.node().activeSelf()) << "the list at its top shows the age's own header";
+    tree->OnExpandAllBtnClicked();
+    const float height = tree->mStickeyHeadItemHeight;
+    ASSERT_GT(height, 0.0f);
+    struct Row {
+        const char* what;
+        int row;
+        float above;  // how much of the row has scrolled past the top
+        bool shown;
+        const char* age;
+        float pushed;
+    };
+    // The first age's rows are 1 to 3 (560 high), the second age's header row 4 and rows 5 and 6.
+    const Row rows[] = {
+        {"the first age's first row just past the top", 1, 1, true, "Starter Homes", 0},
+        {"well inside the age", 2, 200, true, "Starter Homes", 0},
+        {"the age's last 60 units", 3, 500, true, "Starter Homes", height - 60},
+        {"the next age's header at the top", 4, 10, true, "Seaside Town", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        list.ScrollToRow(row.row, -row.above);
+        menu.Step(2);
+        ASSERT_EQ(sticky.node().activeSelf(), row.shown);
+        EXPECT_EQ(sticky.age.name, row.age);
+        EXPECT_EQ(sticky.mText->text, row.age);
+        EXPECT_NEAR(tree->mStickeyHeadItemRf->anchoredPosition().y, row.pushed, 1.0f);
+    }
+    // A tap on the sticky header closes its age, as its own header would, and remembers that.
+    list.ScrollToRow(5, 0);
+    menu.Step(2);
+    const engine::RectTransform& rect = engine::RectTransform::Of(sticky.node());
+    menu.Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+    menu.Step(3);
+    EXPECT_THAT(tree->listExpand, ElementsAre(true, false, false));
+    EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::TabIndex), "1");
+}
+
+// The 'Journey' list opens every age and comes back to the last rows the player scrolled to.
+TEST(MenuScenarioTest, TheJourneyListOpensEveryAgeAndComesBackToWhereThePlayerWas) {
+    {
+        Menu menu;
+        menu.Open();
+        menu.Play("menu-tab Journey\n");
+        auto* events = engine::SceneManager::FindAny<game::ScrollEvent>();
+        ASSERT_NE(events, nullptr);
+        EXPECT_THAT(events->listExpand, ElementsAre(true, true, true));
+        EXPECT_EQ(events->mLoopListView->rowCount(), (1 + 3) + (1 + 2) + 1);
+        // Scrolled down to the second age's last row.
+        events->mLoopListView->ScrollToRow(6, 0);
+        menu.Step(2);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ScrollEventPrefKey::EventScrollItem), 1);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ScrollEventPrefKey::EventScrollChild), events->currentIndex);
+        // Closing an age there is not remembered.
+        events->OnExpandClicked(0);
+        EXPECT_THAT(events->listExpand, ElementsAre(false, true, true));
+        EXPECT_FALSE(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave));
+    }
+    {
+        // The next visit starts at the second age, every age open again.
+        Menu menu;
+        engine::Prefs::SetInt(game::ScrollEventPrefKey::EventScrollItem, 1);
+        engine::Prefs::SetInt(game::ScrollEventPrefKey::EventScrollChild, 1);
+        menu.Open();
+        const auto* events = engine::SceneManager::FindAny<game::ScrollEvent>();
+        EXPECT_THAT(events->listExpand, ElementsAre(true, true, true));
+        EXPECT_EQ(Menu::TopRow(*events), 5) << "the second age's header + 1";
+        EXPECT_EQ(events->mStickeyHeadItem->age.name, "Seaside Town");
+    }
+}
+
+// The big map on the 'Journey' page shows the pieces built so far and opens its level, where
+// each placed piece is added to the map.
+TEST(MenuScenarioTest, TheBigMapShowsItsBuiltPiecesAndOpensItsLevel) {
+    Menu menu;
+    menu.Open();
+    menu.Play("menu-tab Journey\n");
+    auto built = [] {
+        std::vector<std::string> names;
+        const auto* display = engine::SceneManager::FindAny<game::DisplayWorld>();
+        for (std::size_t i = 0; display && i < display->node().childCount(); ++i)
+            if (display->node().GetChild(i).activeSelf()) names.push_back(display->node().GetChild(i).name);
+        return names;
+    };
+    EXPECT_THAT(built(), testing::IsEmpty());
+    EXPECT_EQ(engine::SceneManager::FindAny<game::DisplayWorld>()->progressLabel->text, "0 of 9 pieces built");
+    menu.Play(std::string("tap ") + std::string(game::MenuScene::BigMapButton) + "\n");
+    menu.StepSeconds(1.0);  // the map swells, then the level fades in
+    menu.Settle();
+    ASSERT_EQ(Menu::Scene(), "HarbourMap");
+    EXPECT_EQ(game::LevelManager::Instance()->type, game::LevelType::BigMap);
+    EXPECT_EQ(engine::Prefs::GetInt("harbour_mapFirst_Time"), 1);
+    menu.Play("drag-part 201\ndrag-part 202\n");  // the quay, then the pier it frees
+    menu.Back();
+    ASSERT_EQ(Menu::Scene(), "Menu");
+    EXPECT_EQ(Menu::State()["menu_tab"], "Journey");
+    EXPECT_THAT(built(), ElementsAre("Quay", "Pier"));
+    EXPECT_EQ(engine::SceneManager::FindAny<game::DisplayWorld>()->progressLabel->text, "2 of 9 pieces built");
 }
 
 }  // namespace
