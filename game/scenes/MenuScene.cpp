@@ -17,6 +17,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/economy/ShopPanel.h"
 #include "game/economy/Storage.h"
+#include "game/levels/ClickTutorial.h"
 #include "game/levels/DisplayWorld.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ListWorld.h"
@@ -262,6 +263,23 @@ List& BuildWorldList(engine::Node& area, const std::string& name, ListWorld& cat
     return tree;
 }
 
+/// The tutorial's pointing hand over the 'Journey' tab until the player first opens it.
+void BuildJourneyHint(engine::Node& bar, engine::Node& journeyTab) {
+    constexpr float HandSize = 110.0f;
+    engine::Node& hand = Child(bar, "JourneyHint");
+    hand.SetActive(false);
+    Rect(hand, {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 20}, {HandSize, HandSize});
+    Panel(hand, White, false, "round");
+    engine::Node& tip = Child(hand, "Fingertip");
+    Rect(tip, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {HandSize * 0.45f, HandSize * 0.45f});
+    Panel(tip, Coral, false, "round");
+    auto& hint = bar.AddComponent<ClickTutorial>();
+    hint.hint = &hand;
+    hint.parent = &journeyTab;
+    hint.toggle = journeyTab.GetComponent<engine::Toggle>();
+    hint.key = std::string(MenuScene::JourneyHintKey);
+}
+
 /// The 'Journey' page: the big map on top, built piece by piece as the player plays it, and under
 /// it every age open in the second world list.
 void BuildJourneyPage(engine::Node& page, ListWorld& catalogue, const Level& bigMap,
@@ -501,6 +519,8 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
         BuildGiftPage(*pageNodes[static_cast<std::size_t>(MenuTab::Gift)], *rewards, giftBadge, dailyButton);
         BuildShopPage(*pageNodes[static_cast<std::size_t>(MenuTab::Shop)], *rewards);
     }
+    if (!catalogue.bigMap.world.iD.empty())
+        BuildJourneyHint(bar, *tabNodes[static_cast<std::size_t>(MenuTab::Journey)]);
     controllerNode.SetActive(true);
     tabs.Init();
     for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);

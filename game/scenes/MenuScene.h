@@ -26,6 +26,7 @@ struct MenuScene {
     static constexpr std::string_view EventList = "EventList";  // the world list of 'Journey'
     static constexpr std::string_view BigMapNode = "BigMap";
     static constexpr std::string_view BigMapButton = "OpenBigMap";
+    static constexpr std::string_view JourneyHintKey = "journey_tab";  // the one-time hint on its tab
     static constexpr float TopBarHeight = 170.0f;
     static constexpr float TabBarHeight = 200.0f;
     static constexpr float HeaderHeight = 150.0f;

@@ -571,7 +571,16 @@ TEST(MenuScenarioTest, TheJourneyListOpensEveryAgeAndComesBackToWhereThePlayerWa
 TEST(MenuScenarioTest, TheBigMapShowsItsBuiltPiecesAndOpensItsLevel) {
     Menu menu;
     menu.Open();
+    // The tutorial's hand points at the 'Journey' tab until the player first opens it.
+    auto hand = [] {
+        const engine::Node* tab =
+            engine::SceneManager::FindNode(std::string(game::MenuScene::TabNodePrefix) + "Journey");
+        const engine::Node* shown = tab ? tab->FindChild("JourneyHint(Clone)") : nullptr;
+        return shown != nullptr && shown->activeInHierarchy();
+    };
+    EXPECT_TRUE(hand());
     menu.Play("menu-tab Journey\n");
+    EXPECT_FALSE(hand());
     auto built = [] {
         std::vector<std::string> names;
         const auto* display = engine::SceneManager::FindAny<game::DisplayWorld>();
@@ -592,6 +601,7 @@ TEST(MenuScenarioTest, TheBigMapShowsItsBuiltPiecesAndOpensItsLevel) {
     ASSERT_EQ(Menu::Scene(), "Menu");
     EXPECT_EQ(Menu::State()["menu_tab"], "Journey");
     EXPECT_THAT(built(), ElementsAre("Quay", "Pier"));
+    EXPECT_FALSE(hand()) << "the hint is gone for good";
     EXPECT_EQ(engine::SceneManager::FindAny<game::DisplayWorld>()->progressLabel->text, "2 of 9 pieces built");
 }
 
