@@ -22,6 +22,7 @@
 #include "game/levels/ScrollEvent.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
+#include "game/localization/Translation.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/NotiReward.h"
 #include "game/scenes/CatalogueScenes.h"
@@ -485,6 +486,22 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
         menu.Step(2);
         EXPECT_EQ(Menu::TopRow(*tree), row.top);
     }
+}
+
+// The cards' names follow the player's language while the menu is shown; an age without a phrase
+// keeps its own name.
+TEST(MenuScenarioTest, CardNamesFollowTheLanguage) {
+    Menu menu;
+    ASSERT_TRUE(game::Translation::LoadFrom(game::FindContentFolder() / "localization"));
+    menu.Open();
+    EXPECT_EQ(Menu::Card("cottage")->nameOfWorld->text, "Cottage");
+    ASSERT_TRUE(game::Translation::SetCurrentLanguage("Russian"));
+    EXPECT_EQ(Menu::Card("cottage")->nameOfWorld->text, "Коттедж");
+    menu.Step();
+    const auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    const game::AgeHeaderItem* header =
+        tree->mLoopListView->ShownRows().front().row->node().GetComponent<game::AgeHeaderItem>();
+    EXPECT_EQ(header->mText->text, "Starter Homes");
 }
 
 // The sticky header keeps the age of the rows at the top of the list in sight; the end of that
