@@ -92,7 +92,7 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
 
 CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFolder) {
     CatalogueScenesResult result = RegisterCatalogueScenes(contentFolder);
-    MainScene::Register();
+    MainScene::Register(result.catalogue.preview);
     StartupScene::Register(result.catalogue.tutorial);
     // The menu's rewards and shop: a balance file with a problem leaves those pages empty and the
     // rest of the game playable; each problem is reported with its JSON path.
