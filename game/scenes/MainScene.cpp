@@ -508,7 +508,8 @@ void BuildMenuBackground(engine::Node& canvasNode, UIManager& bars, const Level&
     constexpr float Width = 420.0f;
     engine::Node& node = canvasNode.CreateChild(std::string(MainScene::MenuBackgroundButton));
     node.SetActive(false);
-    Rect(node, {1, 0}, {1, 0}, {0.5f, 0.5f}, {-Width / 2 - 38, MainScene::TrayHeight + 90}, {Width, ButtonSize});
+    // Under the completion texts, clear of the panels that close the level.
+    Rect(node, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-Width / 2 - 38, -MainScene::TopBarHeight - 300}, {Width, ButtonSize});
     Panel(node, SheetColour, true, Sprites::Button);
     engine::Node& labelNode = node.CreateChild("Label");
     Rect(labelNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0}, {-100, 0});
