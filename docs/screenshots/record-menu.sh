@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the start-up scene's consent window and the menu's tabs off-screen and keeps the pictures:
-# docs/screenshots/startup-consent.png and menu-*.png.
+# docs/screenshots/startup-consent.png, menu-*.png and big-map.png.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 tools/bootstrap
@@ -11,3 +11,10 @@ build/default/app/velmora --offscreen --size 720x1280 --data-dir "$data/first" \
     --screenshot docs/screenshots/startup-consent.png
 build/default/app/velmora --offscreen --size 720x1280 --data-dir "$data/later" --pref Tutorial=1 \
     --pref policy_terms_new=1 --script docs/screenshots/menu-tabs.txt
+# every price kind, the tutorial's hand on the Journey tab and the sticky age header
+build/default/app/velmora --offscreen --size 720x1280 --data-dir "$data/prices" --pref Tutorial=1 \
+    --pref policy_terms_new=1 --pref cottage=1 --pref harbour_house=1 --pref townhouseFirst_Time=1 \
+    --script docs/screenshots/menu-prices.txt
+# the big map built in part, in its level and on the Journey page
+build/default/app/velmora --offscreen --size 720x1280 --data-dir "$data/journey" --pref Tutorial=1 \
+    --pref policy_terms_new=1 --script docs/screenshots/menu-journey.txt

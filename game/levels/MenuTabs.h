@@ -28,6 +28,7 @@ struct MenuTab {
     static constexpr std::array<std::string_view, 5> Names{"Gift", "Journey", "MyWorld", "House", "Shop"};
     static constexpr int Count = static_cast<int>(Names.size());
     static constexpr int Gift = 0;
+    static constexpr int Journey = 1;
     static constexpr int Shop = 4;
     static constexpr std::string_view EnterTabEvent = "enter_tab";
     static constexpr std::string_view TabParam = "tab";

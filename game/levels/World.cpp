@@ -189,7 +189,7 @@ void ReadCatalogue(const Json& json, Reader& reader, CatalogueLoadResult& result
     Catalogue& catalogue = result.catalogue;
     std::vector<JsonProblem> problems;
     JsonFields fields(problems);
-    fields.AllowOnly(json, "$", {"ages", "worlds", "tutorial", "preview", "defaultImage", "comingSoonImage"});
+    fields.AllowOnly(json, "$", {"ages", "worlds", "tutorial", "preview", "bigMap", "defaultImage", "comingSoonImage"});
     fields.String(json, "$", "defaultImage", catalogue.defaultImage);
     fields.String(json, "$", "comingSoonImage", catalogue.comingSoonImage);
     if (json.contains("worlds")) fields.IsArray(json["worlds"], "$.worlds");
@@ -209,7 +209,8 @@ void ReadCatalogue(const Json& json, Reader& reader, CatalogueLoadResult& result
         for (std::size_t i = 0; i < ages.size(); ++i)
             catalogue.ages.push_back(reader.ReadAgeAt(ages[i], fmt::format("$.ages[{}]", i)));
     }
-    for (auto [key, level] : {std::pair{"tutorial", &catalogue.tutorial}, std::pair{"preview", &catalogue.preview}}) {
+    for (auto [key, level] : {std::pair{"tutorial", &catalogue.tutorial}, std::pair{"preview", &catalogue.preview},
+                              std::pair{"bigMap", &catalogue.bigMap}}) {
         if (!json.contains(key)) continue;
         const Json& entry = json[key];
         // The menu's preview is usually a world of an age: naming its iD is enough.

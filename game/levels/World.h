@@ -78,14 +78,16 @@ struct Age {
     int32_t isDone() const;
 };
 
-/// The whole authored catalogue: the ages of the menu, the level the first launch plays and the
-/// building behind the menu when the player has chosen none.
+/// The whole authored catalogue: the ages of the menu, the level the first launch plays, the
+/// building behind the menu when the player has chosen none and the big map of the 'Journey' page
+/// (none when its world has no iD).
 struct Catalogue {
     std::vector<Age> ages;
     std::string defaultImage;     // shown while a finished picture is loading
     std::string comingSoonImage;  // header icon of a coming-soon age
     Level tutorial;
     Level preview;
+    Level bigMap;
 };
 
 struct CatalogueLoadResult {
@@ -95,7 +97,7 @@ struct CatalogueLoadResult {
 };
 
 /// Reads content/catalogue.json: {"ages": [Age, ...], "tutorial": Level, "preview": Level,
-/// "defaultImage", "comingSoonImage"}; every problem is reported with its JSON path. A document
+/// "bigMap": Level, "defaultImage", "comingSoonImage"}; every problem is reported with its JSON path. A document
 /// with a bare {"worlds": [World, ...]} instead of ages reads as one age holding those worlds. A
 /// world whose iD the save store could not keep is left out; no two worlds may share an iD.
 CatalogueLoadResult LoadCatalogue(const std::filesystem::path& file);

@@ -132,6 +132,15 @@ void WorldButton::ShowName() {
     Show(mask.Get(), _world.isShowName);
 }
 
+void WorldButton::OnEnable() { Translation::LanguageChanged().Add(this, &WorldButton::TranslateName); }
+
+void WorldButton::OnDisable() { Translation::LanguageChanged().Remove(this, &WorldButton::TranslateName); }
+
+void WorldButton::TranslateName() {
+    // A card that was never set up has no world to name.
+    if (!_world.iD.empty()) ShowName();
+}
+
 void WorldButton::SetNameInsets(bool full) {
     engine::Text* label = nameOfWorld.Get();
     if (label == nullptr) return;

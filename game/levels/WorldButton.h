@@ -55,6 +55,9 @@ public:
     void LoadScene(const World& world);
     /// Opens the world for a watched rewarded video.
     void WatchVideo(const World& world);
+    /// The name label follows the player's language while the card is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const World& world() const { return _world; }
     /// The picture key the card shows (unfinished, finished or the default picture).
@@ -75,6 +78,7 @@ public:
 
 private:
     void ShowName();
+    void TranslateName();
     void SetNameInsets(bool full);
     static bool FirstSceneIsMenu();
     static void Open(const World& world);

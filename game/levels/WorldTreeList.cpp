@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameInfo.h"
 #include "game/economy/SaveSystem.h"
@@ -42,6 +44,8 @@ std::optional<int> ParseInt(const std::string& text) {
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+constexpr float TopSlack = 0.5f;  // reference units
 
 std::string NewSeenKey(const Age& age) { return AgeHeaderItemPrefKey::NewSeen(age.name, GameInfo::Version()); }
 
@@ -110,6 +114,14 @@ void AgeHeaderItem::Init() {
         });
 }
 
+void AgeHeaderItem::OnEnable() { Translation::LanguageChanged().Add(this, &AgeHeaderItem::TranslateLabel); }
+
+void AgeHeaderItem::OnDisable() { Translation::LanguageChanged().Remove(this, &AgeHeaderItem::TranslateLabel); }
+
+void AgeHeaderItem::TranslateLabel() {
+    if (engine::Text* label = mText.Get()) label->text = WorldTreeList::HeaderText(age);
+}
+
 void AgeHeaderItem::SetItemData(int index, bool expanded, const Age& shownAge, bool isLock) {
     age = shownAge;
     if (engine::Image* background = mImageTile.Get()) background->sprite.clear();
@@ -135,15 +147,148 @@ void AgeHeaderItem::OnClick() {
     if (mClickHandler) mClickHandler(mTreeItemIndex);
 }
 
-// --- WorldTreeList ---
+// --- AgeTreeList ---
 
-std::string WorldTreeList::comingSoon;
-
-const std::vector<Age>& WorldTreeList::Ages() const {
+const std::vector<Age>& AgeTreeList::Ages() const {
     static const std::vector<Age> none;
     const ListWorld* catalogue = listWorld.Get();
     return catalogue != nullptr ? catalogue->ages : none;
 }
+
+void AgeTreeList::BuildTree(const std::vector<bool>& expanded) {
+    const std::vector<Age>& ages = Ages();
+    mTreeItemCountMgr.Clear();
+    for (std::size_t a = 0; a < ages.size(); ++a)
+        mTreeItemCountMgr.Add((ages[a].levelTable.Count() + 1) / 2, a < expanded.size() && expanded[a]);
+}
+
+void AgeTreeList::StartList() {
+    if (AgeHeaderItem* sticky = mStickeyHeadItem.Get()) {
+        if (engine::RectTransform* rect = mStickeyHeadItemRf.Get()) mStickeyHeadItemHeight = rect->rect().height();
+        sticky->Init();
+        sticky->mClickHandler = [self = engine::Handle<AgeTreeList>(this)](int ageIndex) {
+            if (AgeTreeList* tree = self.Get()) tree->OnExpandClicked(ageIndex);
+        };
+        HideStickyHeader();
+    }
+    // Without a sticky header the rows scroll to the very top.
+    mStickeyHeadItemHeight = std::max(mStickeyHeadItemHeight, 0.0f);
+}
+
+void AgeTreeList::Reset() {
+    if (engine::ListView* list = mLoopListView.Get()) {
+        list->SetRowCount(mTreeItemCountMgr.Total());
+        list->RefreshShownRows();
+    }
+    // The shown age may have closed or changed its look.
+    stickyAge = -1;
+}
+
+engine::ListRow* AgeTreeList::HeaderRow(engine::ListView& list, int ageIndex, const std::string& label, bool isLock) {
+    engine::ListRow* row = list.NewRow(HeaderTemplate);
+    if (row == nullptr) return nullptr;
+    auto* header = row->node().GetComponent<AgeHeaderItem>();
+    if (header == nullptr) return row;
+    if (!row->isInitHandlerCalled) {
+        row->isInitHandlerCalled = true;
+        header->Init();
+        header->mClickHandler = [self = engine::Handle<AgeTreeList>(this)](int index) {
+            if (AgeTreeList* tree = self.Get()) tree->OnExpandClicked(index);
+        };
+    }
+    row->userInt1 = ageIndex;
+    row->userInt2 = 0;
+    if (engine::Text* text = header->mText.Get()) text->text = label;
+    const Age& age = Ages()[static_cast<std::size_t>(ageIndex)];
+    header->SetItemData(ageIndex, mTreeItemCountMgr.IsExpanded(ageIndex), age, isLock);
+    return row;
+}
+
+void AgeTreeList::OnJumpBtnClicked(const std::string& item, const std::string& child) {
+    const std::optional<int> ageIndex = ParseInt(item);
+    if (!ageIndex) return;
+    int row = ParseInt(child).value_or(0);
+    if (row < 0) row = 0;
+    const TreeItemCounter::Item* tree = mTreeItemCountMgr.Get(*ageIndex);
+    engine::ListView* list = mLoopListView.Get();
+    if (tree == nullptr || list == nullptr) return;
+    int target = tree->beginIndex;
+    if (tree->childCount > 0 && tree->expanded && row != 0) target += std::clamp(row, 1, tree->childCount);
+    list->ScrollToRow(target, std::max(mStickeyHeadItemHeight, 0.0f));
+}
+
+void AgeTreeList::OnExpandAllBtnClicked() {
+    for (int i = 0; i < mTreeItemCountMgr.count(); ++i) mTreeItemCountMgr.SetExpanded(i, true);
+    Reset();
+}
+
+void AgeTreeList::OnCollapseAllBtnClicked() {
+    for (int i = 0; i < mTreeItemCountMgr.count(); ++i) mTreeItemCountMgr.SetExpanded(i, false);
+    Reset();
+}
+
+void AgeTreeList::OnLateUpdate() { UpdateStickeyHeadPos(); }
+
+void AgeTreeList::HideStickyHeader() {
+    if (AgeHeaderItem* sticky = mStickeyHeadItem.Get()) sticky->node().SetActive(false);
+}
+
+void AgeTreeList::UpdateStickeyHeadPos() {
+    AgeHeaderItem* sticky = mStickeyHeadItem.Get();
+    engine::RectTransform* stickyRect = mStickeyHeadItemRf.Get();
+    const engine::ListView* list = mLoopListView.Get();
+    const engine::ScrollRect* scroll = list ? list->node().GetComponent<engine::ScrollRect>() : nullptr;
+    if (sticky == nullptr || stickyRect == nullptr || scroll == nullptr || scroll->viewport.Get() == nullptr) return;
+    const float viewTop = scroll->viewport.Get()->rect().max.y;
+    const std::vector<engine::ShownRow> rows = list->ShownRows();
+    // An age's own header at the top of the view needs no copy. Half a unit of slack: a list at
+    // rest reads back its first row's corner a hair off. A row of cards whose top meets the top of
+    // the view exactly still gets the sticky header: its age's header has gone above.
+    if (rows.empty() || (rows.front().topLeft.y <= viewTop + TopSlack &&
+                         rows.front().row->node().GetComponent<AgeHeaderItem>() != nullptr)) {
+        HideStickyHeader();
+        return;
+    }
+    // The row that crosses the top of the view, walking down by the rows' sizes with spacing.
+    std::size_t crossing = rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].topLeft.y - rows[i].size < viewTop) {
+            crossing = i;
+            break;
+        }
+    }
+    if (crossing == rows.size()) {
+        HideStickyHeader();
+        return;
+    }
+    const int ageIndex = rows[crossing].row->userInt1;
+    const TreeItemCounter::Item* item = mTreeItemCountMgr.Get(ageIndex);
+    const std::vector<Age>& ages = Ages();
+    if (item == nullptr || !item->expanded || item->childCount == 0 || ageIndex >= static_cast<int>(ages.size())) {
+        HideStickyHeader();
+        return;
+    }
+    const Age& age = ages[static_cast<std::size_t>(ageIndex)];
+    sticky->node().SetActive(true);
+    if (stickyAge != ageIndex) {
+        stickyAge = ageIndex;
+        if (engine::Text* label = sticky->mText.Get()) label->text = StickyLabel(age);
+        sticky->SetItemData(ageIndex, true, age, false);
+    }
+    // Where the age ends below the top of the view: its last shown row's bottom, without spacing.
+    const float spacing = list->spacing;
+    float ageBottom = rows[crossing].topLeft.y - rows[crossing].size + spacing;
+    for (std::size_t i = crossing + 1; i < rows.size() && rows[i].row->userInt1 == ageIndex; ++i)
+        ageBottom = rows[i].topLeft.y - rows[i].size + spacing;
+    const float visible = viewTop - ageBottom;
+    const float height = std::max(mStickeyHeadItemHeight, 0.0f);
+    const float pushed = visible < height ? height - visible : 0.0f;
+    stickyRect->SetAnchoredPosition({stickyRect->anchoredPosition().x, pushed});
+}
+
+// --- WorldTreeList ---
+
+std::string WorldTreeList::comingSoon;
 
 std::string WorldTreeList::HeaderText(const Age& age) {
     const std::string prefix = age.isComingSoon ? comingSoon + "\n" : std::string();
@@ -167,13 +312,12 @@ void WorldTreeList::OnStart() {
         listExpand = *saved;
         if (listExpand.size() < ages.size()) listExpand.resize(ages.size(), false);
     }
-    mTreeItemCountMgr.Clear();
-    for (std::size_t a = 0; a < ages.size(); ++a)
-        mTreeItemCountMgr.Add((ages[a].levelTable.Count() + 1) / 2, listExpand[a]);  // two worlds a row
+    BuildTree(listExpand);
     engine::ListView* list = mLoopListView.Get();
     if (list == nullptr) return;
     list->Init(mTreeItemCountMgr.Total(),
                [this](engine::ListView& view, int index) { return OnGetItemByIndex(view, index); });
+    StartList();
     const std::string item = engine::Prefs::GetString(WorldTreeListKey::ItemIndex);
     const std::string tab = engine::Prefs::GetString(WorldTreeListKey::TabIndex);
     engine::Log::Info(item + "-" + tab);
@@ -185,24 +329,7 @@ engine::ListRow* WorldTreeList::OnGetItemByIndex(engine::ListView& list, int ind
     const std::vector<Age>& ages = Ages();
     if (!at || at->item >= static_cast<int>(ages.size())) return nullptr;
     const Age& age = ages[static_cast<std::size_t>(at->item)];
-    if (!at->isChild) {
-        engine::ListRow* row = list.NewRow(HeaderTemplate);
-        if (row == nullptr) return nullptr;
-        auto* header = row->node().GetComponent<AgeHeaderItem>();
-        if (header == nullptr) return row;
-        if (!row->isInitHandlerCalled) {
-            row->isInitHandlerCalled = true;
-            header->Init();
-            header->mClickHandler = [self = engine::Handle<WorldTreeList>(this)](int ageIndex) {
-                if (WorldTreeList* tree = self.Get()) tree->OnExpandClicked(ageIndex);
-            };
-        }
-        row->userInt1 = at->item;
-        row->userInt2 = 0;
-        if (engine::Text* label = header->mText.Get()) label->text = HeaderText(age);
-        header->SetItemData(at->item, mTreeItemCountMgr.IsExpanded(at->item), age, age.isComingSoon);
-        return row;
-    }
+    if (!at->isChild) return HeaderRow(list, at->item, HeaderText(age), age.isComingSoon);
     const std::vector<Level>& levels = age.levelTable.worlds;
     const auto first = static_cast<std::size_t>(2 * at->child);
     if (first >= levels.size()) return nullptr;
@@ -217,13 +344,6 @@ engine::ListRow* WorldTreeList::OnGetItemByIndex(engine::ListView& list, int ind
     return row;
 }
 
-void WorldTreeList::Reset() {
-    if (engine::ListView* list = mLoopListView.Get()) {
-        list->SetRowCount(mTreeItemCountMgr.Total());
-        list->RefreshShownRows();
-    }
-}
-
 void WorldTreeList::OnExpandClicked(int ageIndex) {
     mTreeItemCountMgr.Toggle(ageIndex);
     Reset();
@@ -232,29 +352,6 @@ void WorldTreeList::OnExpandClicked(int ageIndex) {
     engine::Prefs::SetString(WorldTreeListKey::ItemIndex, "0");
     engine::Prefs::SetString(WorldTreeListKey::TabIndex, std::to_string(ageIndex));
     SaveSystem::Save(WorldTreeListKey::ListExpandSave, listExpand);
-}
-
-void WorldTreeList::OnJumpBtnClicked(const std::string& item, const std::string& child) {
-    const std::optional<int> ageIndex = ParseInt(item);
-    if (!ageIndex) return;
-    int row = ParseInt(child).value_or(0);
-    if (row < 0) row = 0;
-    const TreeItemCounter::Item* tree = mTreeItemCountMgr.Get(*ageIndex);
-    engine::ListView* list = mLoopListView.Get();
-    if (tree == nullptr || list == nullptr) return;
-    int target = tree->beginIndex;
-    if (tree->childCount > 0 && tree->expanded && row != 0) target += std::clamp(row, 1, tree->childCount);
-    list->ScrollToRow(target, mStickeyHeadItemHeight);
-}
-
-void WorldTreeList::OnExpandAllBtnClicked() {
-    for (int i = 0; i < mTreeItemCountMgr.count(); ++i) mTreeItemCountMgr.SetExpanded(i, true);
-    Reset();
-}
-
-void WorldTreeList::OnCollapseAllBtnClicked() {
-    for (int i = 0; i < mTreeItemCountMgr.count(); ++i) mTreeItemCountMgr.SetExpanded(i, false);
-    Reset();
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// The menu's world list: one collapsible header per age, and under an expanded header its worlds
-// two to a row. It remembers which ages are expanded (a save file) and scrolls back to the row of
-// the world last tapped. TreeItemCounter maps the flat rows of the list view to ages and rows;
-// AgeHeaderItem draws one age's header.
+// The menu's world lists: one collapsible header per age, and under an expanded header its worlds
+// two to a row. WorldTreeList remembers which ages are expanded (a save file) and scrolls back to
+// the row of the world last tapped. TreeItemCounter maps the flat rows of the list view to ages and
+// rows; AgeHeaderItem draws one age's header; AgeTreeList is what the lists share (ScrollEvent is
+// the other one).
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -21,6 +22,7 @@ class Image;
 class ListRow;
 class ListView;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -69,6 +71,10 @@ public:
     void OnClick();
     bool expanded() const { return isExpanded; }
 
+    /// The label follows the player's language while the header is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Scene configuration
     engine::Handle<engine::Text> mText;
     engine::Handle<engine::Node> mArrow;
@@ -87,39 +93,81 @@ public:
     Age age;
 
 private:
+    void TranslateLabel();
+
     bool isExpanded = false;
 };
 
-class WorldTreeList : public engine::Component {
+/// What both world lists share: the tree of ages over a list view, the sticky header that keeps
+/// the age of the rows at the top of the view in sight, jumping to a row and opening or closing
+/// every age at once.
+class AgeTreeList : public engine::Component {
 public:
     static constexpr std::string_view HeaderTemplate = "Tile";
     static constexpr std::string_view RowTemplate = "Main Item";
+    /// After the list view has placed its rows for the frame.
+    static constexpr int ExecutionOrder = 20;
+
+    /// Scrolls so that row `child` (from 1) of age `item` is at the top, below the sticky header;
+    /// the age's header when the row is 0, not a number or the age is closed.
+    void OnJumpBtnClicked(const std::string& item, const std::string& child);
+    void OnExpandAllBtnClicked();
+    void OnCollapseAllBtnClicked();
+    /// Shows the sticky header over an open age whose rows cross the top of the view, pushed up
+    /// by the end of that age; hides it otherwise.
+    void UpdateStickeyHeadPos();
+    virtual void OnExpandClicked(int ageIndex) = 0;
+
+    void OnLateUpdate() override;
+
+    // Scene configuration
+    engine::Handle<engine::ListView> mLoopListView;
+    engine::Handle<AgeHeaderItem> mStickeyHeadItem;
+    engine::Handle<engine::RectTransform> mStickeyHeadItemRf;
+    engine::Handle<ListWorld> listWorld;
+
+    // State
+    TreeItemCounter mTreeItemCountMgr;
+    float mStickeyHeadItemHeight = -1;  // -1 until measured
+    std::vector<bool> listExpand;
+
+protected:
+    const std::vector<Age>& Ages() const;
+    /// One tree item per age, two worlds a row.
+    void BuildTree(const std::vector<bool>& expanded);
+    /// Hands the list view its rows and measures and wires the sticky header.
+    void StartList();
+    /// The row count again and every shown row asked for anew.
+    void Reset();
+    /// A header row of the age, set up once with the expand handler.
+    engine::ListRow* HeaderRow(engine::ListView& list, int ageIndex, const std::string& label, bool isLock);
+    /// The label the sticky header shows for an age.
+    virtual std::string StickyLabel(const Age& shownAge) const = 0;
+
+private:
+    void HideStickyHeader();
+
+    int stickyAge = -1;  // the age the sticky header is set up for
+};
+
+/// The 'MyWorld' list: remembers which ages are open (a save file) and scrolls back to the row of
+/// the world last tapped.
+class WorldTreeList : public AgeTreeList {
+public:
     static constexpr std::string_view ComingSoonKey = "coming_soon";
     static constexpr std::string_view ComingSoonText = "Coming Soon";
 
     void OnStart() override;
     engine::ListRow* OnGetItemByIndex(engine::ListView& list, int index);
-    void OnExpandClicked(int ageIndex);
-    void OnJumpBtnClicked(const std::string& item, const std::string& child);
-    void OnExpandAllBtnClicked();
-    void OnCollapseAllBtnClicked();
+    void OnExpandClicked(int ageIndex) override;
 
     /// The header label of an age: the coming-soon prefix, then its translated name.
     static std::string HeaderText(const Age& age);
 
-    // Scene configuration
-    engine::Handle<engine::ListView> mLoopListView;
-    engine::Handle<ListWorld> listWorld;
-
-    // State
-    TreeItemCounter mTreeItemCountMgr;
-    std::vector<bool> listExpand;
-    float mStickeyHeadItemHeight = 0;
     static std::string comingSoon;
 
-private:
-    const std::vector<Age>& Ages() const;
-    void Reset();
+protected:
+    std::string StickyLabel(const Age& shownAge) const override { return HeaderText(shownAge); }
 };
 
 }  // namespace game

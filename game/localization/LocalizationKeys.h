@@ -15,7 +15,7 @@ struct ChangeLanguagePrefKey {
 /// Phrases looked up by code (the interface's own texts are bound to their phrases in the scenes).
 /// Building names and descriptions are keyed by each world's `tile` and are checked against the
 /// catalogue instead.
-inline constexpr std::array<std::string_view, 21> CodePhraseKeys{
+inline constexpr std::array<std::string_view, 22> CodePhraseKeys{
     "ad_not_ready_yet",
     "check_internet",
     "not_enough_coins",
@@ -37,6 +37,7 @@ inline constexpr std::array<std::string_view, 21> CodePhraseKeys{
     "seconds",
     "coming_soon",
     "new_age",
+    "big_map_progress",
 };
 
 /// A world's description phrase is its name's key followed by this.

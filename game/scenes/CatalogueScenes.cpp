@@ -98,6 +98,7 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
             result.problems.push_back(FormatProblems(file, building.problems));
             continue;
         }
+        if (world.iD == catalogue.catalogue.bigMap.world.iD) result.bigMapPieces = BigMapPieces(*building.model);
         if (world.iD == TutorialWorldId) {
             RegisterTutorialScene(world.scene, std::move(*building.model));
             continue;
@@ -111,7 +112,7 @@ CatalogueScenesResult RegisterCatalogueScenes(const std::filesystem::path& conte
 
 CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFolder) {
     CatalogueScenesResult result = RegisterCatalogueScenes(contentFolder);
-    MainScene::Register();
+    MainScene::Register(result.catalogue.preview);
     StartupScene::Register(result.catalogue.tutorial);
     // The menu's rewards and shop: a balance file with a problem leaves those pages empty and the
     // rest of the game playable; each problem is reported with its JSON path.
@@ -119,7 +120,7 @@ CatalogueScenesResult RegisterGameScenes(const std::filesystem::path& contentFol
     std::optional<MenuRewardsBalance> rewards = MenuRewardsBalance::Load(contentFolder, balanceProblems);
     for (const JsonProblem& problem : balanceProblems)
         engine::Log::Error(fmt::format("{0}: {1}: {2}", MenuRewardsBalance::FileName, problem.path, problem.message));
-    MenuScene::Register(result.catalogue, std::move(rewards));
+    MenuScene::Register(result.catalogue, std::move(rewards), result.bigMapPieces);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The level scenes of the shipped worlds: every world of content/catalogue.json gets its level
 // scene registered under the world's scene name, built from its building file.
 
+#include "game/levels/DisplayWorld.h"
 #include "game/levels/World.h"
 
 #include <filesystem>
@@ -15,9 +16,10 @@ namespace game {
 inline constexpr std::string_view TutorialWorldId = "tutorial";
 
 struct CatalogueScenesResult {
-    Catalogue catalogue;                // ages, the tutorial level and the menu's preview
-    std::vector<World> worlds;          // the catalogue's worlds, in file order
-    std::vector<std::string> problems;  // one line a problem: catalogue or building file, path, message
+    Catalogue catalogue;                    // ages, the tutorial level and the menu's preview
+    std::vector<World> worlds;              // the catalogue's worlds, in file order
+    std::vector<std::string> problems;      // one line a problem: catalogue or building file, path, message
+    std::vector<BigMapPiece> bigMapPieces;  // the big map's building seen from above
 };
 
 /// The content folder: the setting VELMORA_CONTENT_DIR when set, else "content" next to the

@@ -33,6 +33,7 @@
 #include "game/economy/CoinDisplay.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LightItUp.h"
+#include "game/levels/SetPersonalization.h"
 #include "game/levels/SharedState.h"
 #include "game/levels/TimeRecord.h"
 #include "game/levels/ToggleLight.h"
@@ -42,8 +43,8 @@
 #include "game/localization/LoadLanguage.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/RewardPanel.h"
-#include "game/scenes/TutorialScene.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
 #include "game/ui/BackgroundPlay.h"
@@ -509,13 +510,39 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     bars.completeActive.emplace_back(&switchNode);
 }
 
-}  // namespace
-
-void MainScene::Register() {
-    engine::SceneManager::Register(std::string(Name), [](engine::Scene& scene) { Build(scene); });
+/// The control that puts the finished building behind the menu, with its check mark while it is
+/// there; shown with the completion layout.
+void BuildMenuBackground(engine::Node& canvasNode, UIManager& bars, const Level& menuBackground) {
+    constexpr float Width = 420.0f;
+    engine::Node& node = canvasNode.CreateChild(std::string(MainScene::MenuBackgroundButton));
+    node.SetActive(false);
+    // Under the completion texts, clear of the panels that close the level.
+    Rect(node, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-Width / 2 - 38, -MainScene::TopBarHeight - 300}, {Width, ButtonSize});
+    Panel(node, SheetColour, true, Sprites::Button);
+    engine::Node& labelNode = node.CreateChild("Label");
+    Rect(labelNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0}, {-100, 0});
+    Label(labelNode, "Menu background", 40, engine::TextAlignment::MiddleCenter).color = InkColour;
+    engine::Node& mark = node.CreateChild("Chosen");
+    Rect(mark, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-60, 0}, {76, 76});
+    Panel(mark, FinishedColour, false, Sprites::Round);
+    Icon(mark, Sprites::Check, 56, WhiteColour);
+    auto& choice = node.AddComponent<SetPersonalization>();
+    choice.defaultLevel = menuBackground;
+    choice.toggle = &mark;
+    node.AddComponent<engine::Button>().onClick.AddListener([handle = engine::Handle<SetPersonalization>(&choice)] {
+        if (SetPersonalization* chosen = handle.Get()) chosen->SetThisMap();
+    });
+    bars.completeActive.emplace_back(&node);
 }
 
-void MainScene::Build(engine::Scene& scene) {
+}  // namespace
+
+void MainScene::Register(const Level& menuBackground) {
+    engine::SceneManager::Register(std::string(Name),
+                                   [menuBackground](engine::Scene& scene) { Build(scene, menuBackground); });
+}
+
+void MainScene::Build(engine::Scene& scene, const Level& menuBackground) {
     EnsureLayers();
     // The player's language is current before any text of the interface is shown.
     scene.CreateNode("LoadLanguage").AddComponent<LoadLanguage>();
@@ -658,6 +685,7 @@ void MainScene::Build(engine::Scene& scene) {
     bars.completeDeactive.push_back(hintParts.hintButton);
     bars.completeDeactive.push_back(hintParts.autoFillButton);
     BuildCompletion(scene, canvasNode, bars);
+    BuildMenuBackground(canvasNode, bars, menuBackground);
     level.tutorial2 = &BuildZoomTutorial(scene);
     // The cover stays above everything built since.
     coverNode.SetSiblingIndex(canvasNode.childCount() - 1);

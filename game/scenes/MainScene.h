@@ -1,8 +1,11 @@
 #pragma once
 // "Main Scene": the level interface loaded on top of a building scene: the parts tray with its tab
-// bar, counter and templates, the top bar (back, zoom, restart), the level session, the screen
+// bar, counter and templates, the top bar (back, zoom, restart), the choice of the finished
+// building as the menu's background, the level session, the screen
 // cover, the wallet's coin and diamond counters with their flying icons, the toast and loading
 // overlay, and the camera that draws the tray's 3D copies over the building.
+
+#include "game/levels/World.h"
 
 #include <string_view>
 
@@ -25,10 +28,13 @@ struct MainScene {
     /// Draws the tray copies; above the level camera.
     static constexpr float TrayCameraDepth = 10.0f;
 
-    /// Registers the scene under its name with the current engine's scene manager.
-    static void Register();
+    static constexpr std::string_view MenuBackgroundButton = "MenuBackground";
+
+    /// Registers the scene under its name with the current engine's scene manager; the building
+    /// behind the menu while the player has chosen none is `menuBackground`.
+    static void Register(const Level& menuBackground = {});
     /// Builds the scene's nodes into `scene`.
-    static void Build(engine::Scene& scene);
+    static void Build(engine::Scene& scene, const Level& menuBackground = {});
 };
 
 }  // namespace game

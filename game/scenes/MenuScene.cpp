@@ -18,10 +18,13 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/economy/ShopPanel.h"
 #include "game/economy/Storage.h"
+#include "game/levels/ClickTutorial.h"
+#include "game/levels/DisplayWorld.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ListWorld.h"
 #include "game/levels/LoadPreviewMap.h"
 #include "game/levels/MenuTabs.h"
+#include "game/levels/ScrollEvent.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
 #include "game/localization/Translation.h"
@@ -52,6 +55,8 @@ using namespace scene_parts;
 constexpr float BadgeWidth = 190.0f;
 constexpr float BadgeHeight = 76.0f;
 constexpr float TabIconSize = 64.0f;
+const engine::Color BigMapSea{0.498f, 0.698f, 0.812f, 1.0f};  // #7FB2CF
+const engine::Color BigMapOutline{1.0f, 1.0f, 1.0f, 0.35f};
 
 /// What a page whose feature comes later says, per tab; an empty text is a page of its own.
 struct LaterPage {
@@ -60,7 +65,7 @@ struct LaterPage {
 };
 constexpr std::array<LaterPage, MenuTab::Count> LaterPages{{
     {"Gifts", ""},
-    {"Journey", "The journey map comes in a later update."},
+    {"Journey", ""},
     {"My World", ""},
     {"My House", "Decorating your house comes in a later update."},
     {"Shop", ""},
@@ -228,8 +233,11 @@ void BuildWorldRow(engine::Node& row) {
     pair.button2 = BuildCard(row, "Card2", MenuScene::CardWidth / 2 + 15).GetComponent<WorldButton>();
 }
 
-void BuildWorldList(engine::Node& page, ListWorld& catalogue) {
-    engine::Node& listNode = Child(page, std::string(MenuScene::WorldList));
+/// A world list filling `area`: the scroll view with its two row templates, and over the view the
+/// sticky header of the age at its top.
+template <class List>
+List& BuildWorldList(engine::Node& area, const std::string& name, ListWorld& catalogue) {
+    engine::Node& listNode = Child(area, name);
     Fill(listNode);
     Panel(listNode, Clear);
     auto& scroll = listNode.AddComponent<engine::ScrollRect>();
@@ -246,11 +254,96 @@ void BuildWorldList(engine::Node& page, ListWorld& catalogue) {
     auto& list = listNode.AddComponent<engine::ListView>();
     list.spacing = 20;
     list.estimatedRowHeight = MenuScene::RowHeight;
-    list.AddRowTemplate(std::string(WorldTreeList::HeaderTemplate), BuildHeaderRow);
-    list.AddRowTemplate(std::string(WorldTreeList::RowTemplate), BuildWorldRow);
-    auto& tree = listNode.AddComponent<WorldTreeList>();
+    list.AddRowTemplate(std::string(AgeTreeList::HeaderTemplate), BuildHeaderRow);
+    list.AddRowTemplate(std::string(AgeTreeList::RowTemplate), BuildWorldRow);
+    // The sticky header stands over the view's top edge, clipped with the list.
+    engine::Node& stickyHolder = Child(listNode, "StickyHeader");
+    Fill(stickyHolder);
+    stickyHolder.AddComponent<engine::RectMask>();
+    engine::Node& sticky = Child(stickyHolder, "Header");
+    BuildHeaderRow(sticky);
+    auto& tree = listNode.AddComponent<List>();
     tree.mLoopListView = &list;
     tree.listWorld = &catalogue;
+    tree.mStickeyHeadItem = sticky.GetComponent<AgeHeaderItem>();
+    tree.mStickeyHeadItemRf = &engine::RectTransform::Of(sticky);
+    return tree;
+}
+
+/// The tutorial's pointing hand over the 'Journey' tab until the player first opens it.
+void BuildJourneyHint(engine::Node& bar, engine::Node& journeyTab) {
+    constexpr float HandSize = 110.0f;
+    engine::Node& hand = Child(bar, "JourneyHint");
+    hand.SetActive(false);
+    Rect(hand, {0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 20}, {HandSize, HandSize});
+    Panel(hand, White, false, "round");
+    engine::Node& tip = Child(hand, "Fingertip");
+    Rect(tip, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {HandSize * 0.45f, HandSize * 0.45f});
+    Panel(tip, Coral, false, "round");
+    auto& hint = bar.AddComponent<ClickTutorial>();
+    hint.hint = &hand;
+    hint.parent = &journeyTab;
+    hint.toggle = journeyTab.GetComponent<engine::Toggle>();
+    hint.key = std::string(MenuScene::JourneyHintKey);
+}
+
+/// The 'Journey' page: the big map on top, built piece by piece as the player plays it, and under
+/// it every age open in the second world list.
+void BuildJourneyPage(engine::Node& page, ListWorld& catalogue, const Level& bigMap,
+                      const std::vector<BigMapPiece>& pieces) {
+    float listTop = 0;
+    if (!bigMap.world.iD.empty()) {
+        constexpr float FrameHeight = 620.0f;
+        constexpr float MapWidth = 900.0f;
+        constexpr float MapHeight = 400.0f;
+        engine::Node& frame = Child(page, std::string(MenuScene::BigMapNode));
+        Rect(frame, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-60, FrameHeight});
+        Panel(frame, Card, false, "card");
+        engine::Node& title = Child(frame, "Title");
+        Rect(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-80, 90});
+        Label(title, Translation::Get(bigMap.world.tile, bigMap.world.nameOfWorld), 56,
+              engine::TextAlignment::MiddleCenter);
+        // The sea under the map is its button; the map itself swells when tapped.
+        engine::Node& sea = Child(frame, std::string(MenuScene::BigMapButton));
+        Rect(sea, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {MapWidth + 20, MapHeight + 20});
+        Panel(sea, BigMapSea, true, "panel");
+        // The ground the map covers, from above; z grows towards the viewer, so downwards.
+        engine::Vec2 low(0.0f), high(0.0f);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const engine::Vec2 a = pieces[i].centre - pieces[i].size * 0.5f;
+            const engine::Vec2 b = pieces[i].centre + pieces[i].size * 0.5f;
+            low = i == 0 ? a : glm::min(low, a);
+            high = i == 0 ? b : glm::max(high, b);
+        }
+        const engine::Vec2 extent = glm::max(high - low, engine::Vec2(1.0f));
+        const float scale = std::min(MapWidth / extent.x, MapHeight / extent.y);
+        const engine::Vec2 middle = (low + high) * 0.5f;
+        auto place = [&](engine::Node& parent, const BigMapPiece& piece, engine::Color colour) {
+            engine::Node& node = Child(parent, piece.name);
+            const engine::Vec2 at = (piece.centre - middle) * scale;
+            Rect(node, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {at.x, -at.y}, piece.size * scale);
+            Panel(node, colour, false, "panel");
+        };
+        // Outlines of the pieces still to build, under the map that shows the built ones.
+        engine::Node& outlines = Child(sea, "Outlines");
+        Fill(outlines, 10);
+        for (const BigMapPiece& piece : pieces) place(outlines, piece, BigMapOutline);
+        engine::Node& mapNode = Child(sea, "Map");
+        Fill(mapNode, 10);
+        for (const BigMapPiece& piece : pieces) place(mapNode, piece, piece.color);
+        auto& display = mapNode.AddComponent<DisplayWorld>();
+        display.level = bigMap;
+        sea.AddComponent<engine::Button>().onClick.AddListener([handle = engine::Handle<DisplayWorld>(&display)] {
+            if (DisplayWorld* map = handle.Get()) map->OnClick();
+        });
+        engine::Node& progress = Child(frame, "Progress");
+        Rect(progress, {0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-80, 50});
+        display.progressLabel = &Label(progress, "", 36, engine::TextAlignment::MiddleCenter, Muted);
+        listTop = FrameHeight + 40;
+    }
+    engine::Node& area = Child(page, "EventArea");
+    Rect(area, {0, 0}, {1, 1}, {0.5f, 0}, {0, 0}, {0, -listTop});
+    BuildWorldList<ScrollEvent>(area, std::string(MenuScene::EventList), catalogue);
 }
 
 /// A child area of a page that one reward panel fills, `margin` inside its anchors.
@@ -306,15 +399,19 @@ void BuildShopPage(engine::Node& page, const MenuRewardsBalance& balance) {
 
 }  // namespace
 
-void MenuScene::Register(const Catalogue& catalogue, std::optional<MenuRewardsBalance> rewards) {
+void MenuScene::Register(const Catalogue& catalogue, std::optional<MenuRewardsBalance> rewards,
+                         std::vector<BigMapPiece> bigMapPieces) {
     engine::SceneManager::Register(
         std::string(Name),
         [shared = std::make_shared<const Catalogue>(catalogue),
-         balance = std::make_shared<const std::optional<MenuRewardsBalance>>(std::move(rewards))](
-            engine::Scene& scene) { Build(scene, *shared, balance->has_value() ? &**balance : nullptr); });
+         balance = std::make_shared<const std::optional<MenuRewardsBalance>>(std::move(rewards)),
+         pieces = std::make_shared<const std::vector<BigMapPiece>>(std::move(bigMapPieces))](engine::Scene& scene) {
+            Build(scene, *shared, balance->has_value() ? &**balance : nullptr, *pieces);
+        });
 }
 
-void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const MenuRewardsBalance* rewards) {
+void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const MenuRewardsBalance* rewards,
+                      const std::vector<BigMapPiece>& bigMapPieces) {
     engine::Node& cameraNode = scene.CreateNode("Main Camera");
     auto& camera = cameraNode.AddComponent<engine::Camera>();
     camera.clearFlags = engine::CameraClear::SolidColor;
@@ -362,7 +459,9 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
         pageNodes.push_back(&page);
         const LaterPage& later = LaterPages[static_cast<std::size_t>(id)];
         if (name == "MyWorld")
-            BuildWorldList(page, listWorld);
+            BuildWorldList<WorldTreeList>(page, std::string(WorldList), listWorld);
+        else if (name == "Journey")
+            BuildJourneyPage(page, listWorld, catalogue.bigMap, bigMapPieces);
         else if (!later.text.empty())
             BuildLaterPage(page, later, "menu_" + PhraseKeyName(name), name == "House");
     }
@@ -428,6 +527,8 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
         BuildGiftPage(*pageNodes[static_cast<std::size_t>(MenuTab::Gift)], *rewards, giftBadge, dailyButton);
         BuildShopPage(*pageNodes[static_cast<std::size_t>(MenuTab::Shop)], *rewards);
     }
+    if (!catalogue.bigMap.world.iD.empty())
+        BuildJourneyHint(bar, *tabNodes[static_cast<std::size_t>(MenuTab::Journey)]);
     controllerNode.SetActive(true);
     tabs.Init();
     for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);

@@ -8,17 +8,22 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/building/BuildingKeys.h"
 #include "game/building/Inventory.h"
 #include "game/core/GameInfo.h"
 #include "game/economy/EconomyKeys.h"
 #include "game/economy/SaveSystem.h"
 #include "game/economy/Storage.h"
+#include "game/levels/DisplayWorld.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MenuNotice.h"
+#include "game/levels/ScrollEvent.h"
 #include "game/levels/WorldButton.h"
 #include "game/levels/WorldTreeList.h"
+#include "game/localization/Translation.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/NotiReward.h"
 #include "game/scenes/BuildingPictures.h"
@@ -92,10 +97,19 @@ public:
         return notice ? notice->lastText() : std::string();
     }
     static game::WorldButton* Card(const std::string& iD) {
-        for (game::WorldButton* card :
-             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::WorldButton>(false))
+        for (game::WorldButton* card : engine::SceneManager::FindNode(std::string(game::MenuScene::WorldList))
+                                           ->GetComponentsInChildren<game::WorldButton>(false))
             if (card->world().iD == iD) return card;
         return nullptr;
+    }
+    /// The flat position of the first row seen under the sticky header.
+    static int TopRow(const game::AgeTreeList& tree) {
+        const engine::ListView& list = *tree.mLoopListView.Get();
+        const float viewTop = list.node().GetComponent<engine::ScrollRect>()->viewport->rect().max.y;
+        const float line = viewTop - tree.mStickeyHeadItemHeight;
+        for (const engine::ShownRow& row : list.ShownRows())
+            if (row.topLeft.y - row.size < line - 1.0f) return row.index;
+        return -1;
     }
     static int32_t Coins() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Coin, -1); }
     static int32_t Diamonds() { return game::SaveSystem::LoadInt(game::StorageSaveKey::Diamond, -1); }
@@ -132,11 +146,12 @@ TEST(MenuScenarioTest, TheMenuOpensOnMyWorldAndReportsOnlyTheTabsThePlayerEnters
         const std::string tabName(tab);
         engine::Node* page = engine::SceneManager::FindNode("Page " + tabName);
         ASSERT_NE(page, nullptr);
-        engine::Node* content = tabName == "Gift"   ? page->FindChild("CalendarArea")
-                                : tabName == "Shop" ? page->FindChild("OfferArea")
-                                                    : page->FindChild("Frame");
+        engine::Node* content = tabName == "Gift"      ? page->FindChild("CalendarArea")
+                                : tabName == "Shop"    ? page->FindChild("OfferArea")
+                                : tabName == "Journey" ? page->FindChild(std::string(game::MenuScene::BigMapNode))
+                                                       : page->FindChild("Frame");
         ASSERT_NE(content, nullptr);
-        if (tabName == "Gift" || tabName == "Shop")
+        if (tabName != "House")
             EXPECT_EQ(page->FindChild("Frame"), nullptr) << "no placeholder left";
         else
             EXPECT_THAT(content->FindChild("Text")->GetComponent<engine::Text>()->text,
@@ -420,7 +435,7 @@ TEST(MenuScenarioTest, TheListRemembersExpandedAgesAndScrollsBackToTheRowLastTap
         menu.Open();
         auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
         EXPECT_THAT(tree->listExpand, ElementsAre(true, true, false, false));
-        EXPECT_EQ(tree->mLoopListView->ShownRows().front().index, 2) << "the first age's header + 2";
+        EXPECT_EQ(Menu::TopRow(*tree), 2) << "the first age's header + 2, under the sticky header";
         // Tapping a header opens or closes it, saves the list and marks the header's row.
         tree->OnExpandClicked(1);
         EXPECT_THAT(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave),
@@ -442,8 +457,9 @@ TEST(MenuScenarioTest, AgeHeadersShowNewUntilTappedAndComingSoonClosed) {
     Menu menu;
     menu.Open();
     auto header = [](const std::string& age) -> game::AgeHeaderItem* {
-        for (game::AgeHeaderItem* h :
-             engine::SceneManager::FindNode("Content")->GetComponentsInChildren<game::AgeHeaderItem>(false))
+        for (game::AgeHeaderItem* h : engine::SceneManager::FindNode(std::string(game::MenuScene::WorldList))
+                                          ->FindChild("Viewport")
+                                          ->GetComponentsInChildren<game::AgeHeaderItem>(false))
             if (h->age.name == age) return h;
         return nullptr;
     };
@@ -477,6 +493,7 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
     auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
     engine::ListView& list = *tree->mLoopListView;
     EXPECT_EQ(list.ShownRows().front().index, 0) << "a stored age that is not a number moves nothing";
+    EXPECT_FALSE(tree->mStickeyHeadItem->node().activeSelf()) << "no sticky header at the top of the list";
     struct Row {
         std::string item, child;
         int top;
@@ -488,8 +505,141 @@ TEST(MenuScenarioTest, JumpsParseWhatWasStoredAndStayInsideTheAge) {
         SCOPED_TRACE(row.item + "/" + row.child);
         tree->OnJumpBtnClicked(row.item, row.child);
         menu.Step(2);
-        EXPECT_EQ(list.ShownRows().front().index, row.top);
+        EXPECT_EQ(Menu::TopRow(*tree), row.top);
     }
+}
+
+// The cards' names and the ages' headers follow the player's language while the menu is shown.
+TEST(MenuScenarioTest, CardNamesFollowTheLanguage) {
+    Menu menu;
+    ASSERT_TRUE(game::Translation::LoadFrom(game::FindContentFolder() / "localization"));
+    menu.Open();
+    EXPECT_EQ(Menu::Card("cottage")->nameOfWorld->text, "Cottage");
+    ASSERT_TRUE(game::Translation::SetCurrentLanguage("Russian"));
+    EXPECT_EQ(Menu::Card("cottage")->nameOfWorld->text, "Коттедж");
+    menu.Step();
+    const auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    const game::AgeHeaderItem* header =
+        tree->mLoopListView->ShownRows().front().row->node().GetComponent<game::AgeHeaderItem>();
+    EXPECT_EQ(header->mText->text, "Первые дома");
+}
+
+// The sticky header keeps the age of the rows at the top of the list in sight; the end of that
+// age pushes it up, and a tap on it closes the age.
+TEST(MenuScenarioTest, TheStickyHeaderShowsTheOpenAgeAtTheTopAndItsEndPushesItUp) {
+    Menu menu;
+    menu.Open();
+    auto* tree = engine::SceneManager::FindAny<game::WorldTreeList>();
+    engine::ListView& list = *tree->mLoopListView;
+    game::AgeHeaderItem& sticky = *tree->mStickeyHeadItem;
+    EXPECT_FALSE(sticky.node().activeSelf()) << "the list at its top shows the age's own header";
+    tree->OnExpandAllBtnClicked();
+    const float height = tree->mStickeyHeadItemHeight;
+    ASSERT_GT(height, 0.0f);
+    struct Row {
+        const char* what;
+        int row;
+        float above;  // how much of the row has scrolled past the top
+        bool shown;
+        const char* age;
+        float pushed;
+    };
+    // The first age's rows are 1 to 3 (560 high), the second age's header row 4 and rows 5 to 7.
+    const Row rows[] = {
+        {"the first age's first row just past the top", 1, 1, true, "Starter Homes", 0},
+        {"well inside the age", 2, 200, true, "Starter Homes", 0},
+        {"the age's last 60 units", 3, 500, true, "Starter Homes", height - 60},
+        {"the next age's header at the top", 4, 10, true, "Market Town", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        list.ScrollToRow(row.row, -row.above);
+        menu.Step(2);
+        ASSERT_EQ(sticky.node().activeSelf(), row.shown);
+        EXPECT_EQ(sticky.age.name, row.age);
+        EXPECT_EQ(sticky.mText->text, row.age);
+        EXPECT_NEAR(tree->mStickeyHeadItemRf->anchoredPosition().y, row.pushed, 1.0f);
+    }
+    // A tap on the sticky header closes its age, as its own header would, and remembers that.
+    list.ScrollToRow(5, 0);
+    menu.Step(2);
+    const engine::RectTransform& rect = engine::RectTransform::Of(sticky.node());
+    menu.Touch().Press(0, rect.LocalToScreen(rect.rect().center())).Release(0);
+    menu.Step(3);
+    EXPECT_THAT(tree->listExpand, ElementsAre(true, false, false, false));
+    EXPECT_EQ(engine::Prefs::GetString(game::WorldTreeListKey::TabIndex), "1");
+}
+
+// The 'Journey' list opens every age and comes back to the last rows the player scrolled to.
+TEST(MenuScenarioTest, TheJourneyListOpensEveryAgeAndComesBackToWhereThePlayerWas) {
+    {
+        Menu menu;
+        menu.Open();
+        menu.Play("menu-tab Journey\n");
+        auto* events = engine::SceneManager::FindAny<game::ScrollEvent>();
+        ASSERT_NE(events, nullptr);
+        EXPECT_THAT(events->listExpand, ElementsAre(true, true, true, true));
+        EXPECT_EQ(events->mLoopListView->rowCount(), (1 + 3) + (1 + 3) + (1 + 3) + 1);
+        // Scrolled down to the second age's first row.
+        events->mLoopListView->ScrollToRow(5, 0);
+        menu.Step(2);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ScrollEventPrefKey::EventScrollItem), 1);
+        EXPECT_EQ(engine::Prefs::GetInt(game::ScrollEventPrefKey::EventScrollChild), events->currentIndex);
+        // Closing an age there is not remembered.
+        events->OnExpandClicked(0);
+        EXPECT_THAT(events->listExpand, ElementsAre(false, true, true, true));
+        EXPECT_FALSE(game::SaveSystem::Load<std::vector<bool>>(game::WorldTreeListKey::ListExpandSave));
+    }
+    {
+        // The next visit starts at the second age, every age open again.
+        Menu menu;
+        engine::Prefs::SetInt(game::ScrollEventPrefKey::EventScrollItem, 1);
+        engine::Prefs::SetInt(game::ScrollEventPrefKey::EventScrollChild, 1);
+        menu.Open();
+        const auto* events = engine::SceneManager::FindAny<game::ScrollEvent>();
+        EXPECT_THAT(events->listExpand, ElementsAre(true, true, true, true));
+        EXPECT_EQ(Menu::TopRow(*events), 5) << "the second age's header + 1";
+        EXPECT_EQ(events->mStickeyHeadItem->age.name, "Market Town");
+    }
+}
+
+// The big map on the 'Journey' page shows the pieces built so far and opens its level, where
+// each placed piece is added to the map.
+TEST(MenuScenarioTest, TheBigMapShowsItsBuiltPiecesAndOpensItsLevel) {
+    Menu menu;
+    menu.Open();
+    // The tutorial's hand points at the 'Journey' tab until the player first opens it.
+    auto hand = [] {
+        const engine::Node* tab =
+            engine::SceneManager::FindNode(std::string(game::MenuScene::TabNodePrefix) + "Journey");
+        const engine::Node* shown = tab ? tab->FindChild("JourneyHint(Clone)") : nullptr;
+        return shown != nullptr && shown->activeInHierarchy();
+    };
+    EXPECT_TRUE(hand());
+    menu.Play("menu-tab Journey\n");
+    EXPECT_FALSE(hand());
+    auto built = [] {
+        std::vector<std::string> names;
+        const auto* display = engine::SceneManager::FindAny<game::DisplayWorld>();
+        for (std::size_t i = 0; display && i < display->node().childCount(); ++i)
+            if (display->node().GetChild(i).activeSelf()) names.push_back(display->node().GetChild(i).name);
+        return names;
+    };
+    EXPECT_THAT(built(), testing::IsEmpty());
+    EXPECT_EQ(engine::SceneManager::FindAny<game::DisplayWorld>()->progressLabel->text, "0 of 9 pieces built");
+    menu.Play(std::string("tap ") + std::string(game::MenuScene::BigMapButton) + "\n");
+    menu.StepSeconds(1.0);  // the map swells, then the level fades in
+    menu.Settle();
+    ASSERT_EQ(Menu::Scene(), "HarbourMap");
+    EXPECT_EQ(game::LevelManager::Instance()->type, game::LevelType::BigMap);
+    EXPECT_EQ(engine::Prefs::GetInt("harbour_mapFirst_Time"), 1);
+    menu.Play("drag-part 201\ndrag-part 202\n");  // the quay, then the pier it frees
+    menu.Back();
+    ASSERT_EQ(Menu::Scene(), "Menu");
+    EXPECT_EQ(Menu::State()["menu_tab"], "Journey");
+    EXPECT_THAT(built(), ElementsAre("Quay", "Pier"));
+    EXPECT_FALSE(hand()) << "the hint is gone for good";
+    EXPECT_EQ(engine::SceneManager::FindAny<game::DisplayWorld>()->progressLabel->text, "2 of 9 pieces built");
 }
 
 }  // namespace

@@ -173,6 +173,49 @@ def tutorial():
     }
 
 
+def harbour_map():
+    """The big map: a small harbour town seen from above, one piece of the map a part."""
+    sea = "#7FB2CF"
+    pieces = [
+        part("Quay", [0, 0.15, 2.6], [box([0, 0, 0], [10.0, 0.3, 1.4], STONE)], 201, allDirection=True,
+             targets=[202, 203]),
+        part("Pier", [3.6, 0.2, 4.6], [box([0, 0, 0], [1.0, 0.2, 2.6], WOOD)], 202, allDirection=True, targets=[209]),
+        part("Lighthouse", [-4.0, 1.6, 4.2], [mesh("cylinder", [0, 0, 0], [0.9, 3.2, 0.9], WHITE),
+                                              mesh("cone", [0, 1.9, 0], [1.1, 0.7, 1.1], TERRACOTTA, lit=WARM)],
+             203, allDirection=True),
+        part("Market", [-1.6, 0.9, -0.6], [box([0, 0, 0], [2.6, 1.5, 2.0], PINK),
+                                           mesh("wedge", [0, 1.05, 0], [2.8, 0.6, 2.2], SLATE)], 204, allDirection=True),
+        part("Inn", [2.2, 1.1, -1.0], [box([0, 0, 0], [2.6, 1.9, 2.2], CREAM),
+                                       box([0, 0.1, 1.11], [0.6, 0.5, 0.02], GLASS, lit=WARM),
+                                       mesh("wedge", [0, 1.25, 0], [2.8, 0.6, 2.4], TERRACOTTA)], 205,
+             allDirection=True),
+        part("Chapel", [-3.8, 1.2, -2.8], [box([0, 0, 0], [1.8, 2.1, 2.4], STONE),
+                                           mesh("wedge", [0, 1.35, 0], [2.0, 0.6, 2.6], SLATE)], 206, allDirection=True),
+        part("Park", [0.6, 0.08, 1.0], [box([0, 0, 0], [2.2, 0.06, 1.2], LEAF),
+                                        mesh("cone", [-0.6, 0.5, 0], [0.5, 0.9, 0.5], MOSS),
+                                        mesh("cone", [0.6, 0.5, 0], [0.5, 0.9, 0.5], MOSS)], 207, allDirection=True),
+        part("Houses", [3.0, 0.8, -3.6], [box([0, 0, 0], [3.2, 1.4, 1.4], SKY),
+                                          mesh("wedge", [0, 0.95, 0], [3.4, 0.5, 1.6], TERRACOTTA)], 208,
+             allDirection=True),
+        part("Boat", [2.2, 0.25, 5.4], [box([0, 0, 0], [1.4, 0.4, 0.7], DARK_WOOD),
+                                        box([0, 0.6, 0], [0.06, 1.0, 0.06], WOOD)], 209, allDirection=True),
+    ]
+    return {
+        "name": "Harbour Map",
+        "seed": "harbour_map",
+        "sizeBox": 1.0,
+        "completeDirection": "S",
+        "cameraSize": 8.5,
+        "cameraTarget": [0, 0.4, 0.6],
+        "ground": [node("Sea", [0, -0.15, 2.0], [box([0, 0, 0], [16, 0.1, 14], sea)])],
+        "sections": [{
+            "name": "Harbour",
+            "size": 0.6,
+            "scenery": [node("Island", [0, 0.0, -1.2], [box([0, 0, 0], [11, 0.2, 7.6], GRASS)], tag="Assembly")],
+            "parts": pieces,
+        }],
+    }
+
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SHIPPED = os.path.join(ROOT, "content", "buildings")
@@ -195,6 +238,7 @@ BUILDINGS = [
     ("harbour_warehouse", SHIPPED, seaside_town.harbour_warehouse),
     ("lighthouse", DOWNLOADABLE, seaside_town.lighthouse),
     ("observatory", DOWNLOADABLE, seaside_town.observatory),
+    ("harbour-map", SHIPPED, harbour_map),
 ]
 
 # A card shows a part scaled to fit: a part whose second-longest side is below this share of its

@@ -95,7 +95,7 @@ TEST(CatalogueTest, ShippedCatalogueHasNoProblems) {
 }
 
 // What the menu and the first launch rely on: the worlds saves already name, every price kind a
-// card can show, the tutorial level outside the menu's ages and the preview's building.
+// card can show, the tutorial level and the big map outside the menu's ages and the preview's building.
 TEST(CatalogueTest, ShippedCatalogueHasAgesTheTutorialAndEveryPriceKind) {
     const game::CatalogueLoadResult result =
         game::LoadCatalogue(std::filesystem::path(VELMORA_TEST_CONTENT_DIR) / "catalogue.json");
@@ -118,6 +118,10 @@ TEST(CatalogueTest, ShippedCatalogueHasAgesTheTutorialAndEveryPriceKind) {
     EXPECT_EQ(townhouse->priceType, game::PriceType::Coin);
     EXPECT_EQ(townhouse->price, 300);
     EXPECT_TRUE(catalogue.ages.back().isComingSoon);
+    // The big map stands outside the ages and has a level scene of its own.
+    EXPECT_EQ(catalogue.bigMap.world.levelType, game::LevelType::BigMap);
+    EXPECT_THAT(listed, testing::Not(testing::Contains(catalogue.bigMap.world.iD)));
+    EXPECT_NE(game::FindWorld(result.worlds, catalogue.bigMap.world.iD), nullptr);
 }
 
 // Problems of the ages shape name the JSON path down to the field.
@@ -138,6 +142,8 @@ TEST_F(WorldTest, AgeProblemsNameTheirPath) {
         {R"({"ages": [{"levelTable": {"worlds": {}}}]})", "$.ages[0].levelTable.worlds: expected an array"},
         {R"({"ages": [{"unlocked": true}]})", "$.ages[0].unlocked: unknown field"},
         {R"({"ages": [], "preview": "nowhere"})", R"($.preview: no world has the iD "nowhere")"},
+        {R"({"ages": [], "tutorial": {"world": {"iD": "a"}}, "bigMap": {"world": {"iD": "a", "levelType": 2}}})",
+         R"($.bigMap.world.iD: "a" is already used by $.tutorial.world)"},
         {R"({"ages": [], "tutorial": {"world": {"iD": "../x"}}})", R"($.tutorial.world.iD: "../x" cannot name)"},
     };
     for (const Row& row : rows) {
