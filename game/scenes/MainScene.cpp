@@ -41,10 +41,12 @@
 #include "game/localization/LoadLanguage.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/RewardPanel.h"
-#include "game/scenes/TutorialScene.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
+#include "game/ui/Dialog.h"
+#include "game/ui/TransitionDialog.h"
 
 #include <fmt/format.h>
 
@@ -473,7 +475,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     engine::Button& noThanks = DialogButton(lightCard, "NoThanks", "No, thanks", 36, VeilColour);
     engine::Handle<engine::Node> dialog(&lightNode);
     noThanks.onClick.AddBoundListener([dialog] {
-        if (engine::Node* shown = dialog.Get()) shown->SetActive(false);
+        if (engine::Node* shown = dialog.Get()) ClosePanel(*shown);
     });
     LightItUp& lightUp = lightButton.node().AddComponent<LightItUp>();
     lightUp.button = &lightButton;
@@ -486,6 +488,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     sparkle.duration = 1.0f;
     lightUp.particleSystem = &sparkle;
     lightNode.AddComponent<CloseWithContent>().content = &lightCard;
+    lightNode.AddComponent<TransitionDialog>();
     lightNode.SetActive(false);
     bars.lightPanel = &lightNode;
 
