@@ -45,7 +45,19 @@ int ItemStore::PageCount() const {
     return (ActiveChildren(cards->node()) + OffersPerPage - 1) / OffersPerPage;
 }
 
-void ItemStore::OnStart() { LayOutPages(); }
+void ItemStore::OnStart() {
+    if (SwipeControl* control = pager.Get())
+        control->onPageSelected.AddListener([self = engine::Handle<ItemStore>(this)](int page) {
+            if (ItemStore* store = self.Get()) store->ShowDot(page);
+        });
+    LayOutPages();
+}
+
+void ItemStore::OnLateUpdate() {
+    // A retired offer (the combo pack, once bought) leaves the row: the pages close up.
+    const engine::HorizontalRow* cards = row.Get();
+    if (cards != nullptr && ActiveChildren(cards->node()) != shownCards) LayOutPages();
+}
 
 void ItemStore::LayOutPages() {
     engine::HorizontalRow* cards = row.Get();
@@ -61,13 +73,17 @@ void ItemStore::LayOutPages() {
     cards->padding.left = gap / 2;
     cards->spacing = gap;
     cards->Rebuild();
+    shownCards = ActiveChildren(strip);
+    const int pages = PageCount();
+    const int keep = std::clamp(control->currentPage(), 0, std::max(pages - 1, 0));
+    // The page positions count from the first page's place.
+    control->GotoPage(0);
     control->Initialize();
-    for (int page = 0; page < PageCount(); ++page)
-        control->AddPagePosition({pageWidth * static_cast<float>(page), 0, 0});
-    control->onPageSelected.AddListener([self = engine::Handle<ItemStore>(this)](int page) {
-        if (ItemStore* store = self.Get()) store->ShowDot(page);
-    });
-    ShowDot(control->currentPage());
+    for (int page = 0; page < pages; ++page) control->AddPagePosition({pageWidth * static_cast<float>(page), 0, 0});
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        if (engine::Image* dot = dots[i].Get()) dot->node().SetActive(static_cast<int>(i) < pages);
+    control->GotoPage(keep);
+    ShowDot(keep);
 }
 
 void ItemStore::ShowDot(int page) {

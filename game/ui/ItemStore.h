@@ -27,6 +27,7 @@ public:
     static constexpr std::string_view PreviousName = "StorePrevious";
 
     void OnStart() override;
+    void OnLateUpdate() override;
 
     /// Pages needed for the cards shown now.
     int PageCount() const;
@@ -39,6 +40,8 @@ public:
 private:
     void LayOutPages();
     void ShowDot(int page);
+
+    int shownCards = -1;  // active cards when the pages were last laid out
 };
 
 /// The shop's offers under `area` (what the shop panel builds), paged by an ItemStore.
