@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/ShopPanel.h"
 #include "game/services/PanelKit.h"
+#include "game/ui/ButtonAnimation.h"
 #include "game/ui/SwipeControl.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ int ActiveChildren(const engine::Node& node) {
 engine::Button& Arrow(engine::Node& area, std::string_view name, const std::string& text, float side) {
     engine::Button& button = LabelButton(area, std::string(name), text, Paper, Ink);
     Place(button.node(), {side, 0.5f}, {side, 0.5f}, {side, 0.5f}, {0, 0}, {ArrowSize, ArrowSize});
+    button.node().AddComponent<ButtonAnimation>();
     return button;
 }
 
