@@ -1,6 +1,7 @@
-// The menu's widgets the way a player meets them, through scripted touches: swiping across the
-// pages changes tab, the shop's item pages slide with flicks and settle on a page, and a flick
-// that starts on an offer pages the shop without buying anything.
+// The interface widgets the way a player meets them, through scripted touches: swiping across the
+// menu's pages changes tab, the shop's item pages slide with flicks and settle on a page, a flick
+// that starts on an offer pages the shop without buying anything, and the light-up dialog of a
+// finished building pops open and shrinks away.
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -17,13 +18,16 @@
 #include "game/scenes/MenuScene.h"
 #include "game/ui/SwipeControl.h"
 #include "tests/game/support/GameWorld.h"
+#include "tests/scenarios/ShippedLevels.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,42 @@ TEST(WidgetScenarioTest, AFlickThatStartsOnAnOfferBuysNothing) {
     menu.Play(WidgetMenu::Drag(WidgetMenu::CentreOf("ItemStore"), 300, 5));
     menu.Play("tap HintPack\n");
     EXPECT_TRUE(game::AniNoti::Instance()->IsToastShown()) << "a plain tap still buys";
+}
+
+class LightUpDialogScenarioTest : public testing_support::ShippedLevels {
+public:
+    LightUpDialogScenarioTest() { engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1); }
+    static float Scale(const engine::Node& node) { return node.localScale.value().x; }
+};
+
+TEST_F(LightUpDialogScenarioTest, TheOfferPopsOpenAndShrinksAwayOverFrames) {
+    engine::Prefs::SetInt(game::LightItUpPrefKey::FirstTimeLight,
+                          1);  // past the free first light, so it can be declined
+    VisitOnePartShort("cottage");
+    PlayParts({game::ReadPlayState().ids.back()});
+    for (int i = 0; i < 600 && !Shown("LightPanel"); ++i) Step();
+    engine::Node* dialog = engine::SceneManager::FindNode("LightPanel");
+    ASSERT_NE(dialog, nullptr);
+    std::vector<float> opening{Scale(*dialog)};
+    for (int frame = 0; frame < 8; ++frame) {
+        Step();
+        opening.push_back(Scale(*dialog));
+    }
+    EXPECT_GT(opening.front(), 1.1f) << "it starts larger than its size";
+    EXPECT_TRUE(std::is_sorted(opening.rbegin(), opening.rend())) << "and only shrinks to it";
+    EXPECT_FLOAT_EQ(opening.back(), 1.0f);
+
+    StepSeconds(1.0);
+    Tap("NoThanks");
+    ASSERT_TRUE(dialog->activeSelf()) << "still shrinking";
+    const float closing = Scale(*dialog);
+    EXPECT_GT(closing, 0.0f);
+    EXPECT_LT(closing, 1.0f);
+    int frames = 0;
+    for (; frames < 30 && dialog->activeSelf(); ++frames) Step();
+    EXPECT_GE(frames, 1);
+    EXPECT_FALSE(dialog->activeSelf());
+    EXPECT_FLOAT_EQ(Scale(*dialog), 0.0f);
 }
 
 }  // namespace
