@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/levels/LevelManager.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/ui/FocusButton.h"
 
 #include <fmt/format.h>
 
@@ -56,10 +57,15 @@ void SuperToggle::OnChangeValue(bool isOn) {
             [&button] { return button.sizeDelta(); }, [&button](const engine::Vec2& s) { button.SetSizeDelta(s); },
             engine::Vec2(maxSize, defaultSize.y), {.duration = ResizeSeconds, .target = &button});
         if (engine::RectTransform* marker = focus.Get()) {
-            engine::Tweens::To<engine::Vec2>([marker] { return marker->anchoredPosition(); },
-                                             [marker](const engine::Vec2& p) { marker->SetAnchoredPosition(p); },
-                                             engine::Vec2(button.anchoredPosition().x, marker->anchoredPosition().y),
-                                             {.duration = ResizeSeconds, .target = marker});
+            // A marker that follows its button lands on it even while the tabs around it resize.
+            if (auto* follower = marker->node().GetComponent<FocusButton>())
+                follower->FocusTarget(button.node(), ResizeSeconds);
+            else
+                engine::Tweens::To<engine::Vec2>(
+                    [marker] { return marker->anchoredPosition(); },
+                    [marker](const engine::Vec2& p) { marker->SetAnchoredPosition(p); },
+                    engine::Vec2(button.anchoredPosition().x, marker->anchoredPosition().y),
+                    {.duration = ResizeSeconds, .target = marker});
         }
     }
     if (!hasEvent) return;

@@ -5,6 +5,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/UITranslate.h"
 #include "game/rewards/RewardPanel.h"
+#include "game/ui/Dialog.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ engine::Routine UIManager::CompleteSequence() {
     }
     co_await engine::Seconds{LightOfferDelaySeconds};
     if (house = engine::SceneManager::FindAny<House>(); house != nullptr && house->demoBuilt)
-        SetShown(lightPanel, true);
+        if (engine::Node* dialog = lightPanel.Get()) OpenPanel(*dialog);
     co_await engine::Until{[this] { return !lightPanel || !lightPanel->activeSelf(); }};
     co_await engine::Seconds{AfterLightSeconds};
     const LevelManager* levels = LevelManager::Instance();

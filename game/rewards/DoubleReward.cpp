@@ -5,6 +5,7 @@
 #include "game/rewards/AniNoti.h"
 #include "game/services/AdManager.h"
 #include "game/services/ReportEvent.h"
+#include "game/ui/Dialog.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ constexpr std::string_view Rewarded = "rewarded";
 
 void DoubleReward::Open() {
     node().SetActive(true);
-    if (engine::Node* d = dialog.Get()) d->SetActive(true);
+    if (engine::Node* d = dialog.Get()) OpenPanel(*d);
 }
 
 void DoubleReward::Init(const std::string& sprite, const std::string& message, std::function<void()> success,
@@ -50,7 +51,7 @@ void DoubleReward::Reward(const std::string& placement) {
             if (!self) return;
             if (watched) {
                 if (self->turnOffWhenGive)
-                    if (engine::Node* d = self->dialog.Get()) d->SetActive(false);
+                    if (engine::Node* d = self->dialog.Get()) ClosePanel(*d);
                 if (self->OnSuccess) self->OnSuccess();
             }
             if (AniNoti* notice = AniNoti::Instance()) notice->HideLoadingPanel();

@@ -10,6 +10,7 @@
 #include "game/economy/Storage.h"
 #include "game/rewards/RewardKeys.h"
 #include "game/services/AnalyticsMgr.h"
+#include "game/ui/Dialog.h"
 
 #include <fmt/format.h>
 
@@ -137,7 +138,7 @@ void LuckyBox::Pay() {
         if (!self) return;
         self->paying = false;
         Storage::Ensure().AddDiamond(self->offer);
-        if (engine::Node* won = self->dialogRewarded.Get()) won->SetActive(true);
+        if (engine::Node* won = self->dialogRewarded.Get()) OpenPanel(*won);
     };
     if (engine::Node* box = animation.Get()) {
         box->SetActive(true);

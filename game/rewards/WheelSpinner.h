@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Button;
 class Image;
 class Node;

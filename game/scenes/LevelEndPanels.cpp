@@ -21,6 +21,8 @@
 #include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/SharePanel.h"
 #include "game/services/PanelKit.h"
+#include "game/ui/Dialog.h"
+#include "game/ui/TransitionDialog.h"
 
 #include <fmt/format.h>
 
@@ -84,6 +86,7 @@ engine::Node& BuildLuckyDialog(engine::Node& canvasNode, engine::Text*& offer) {
     Line(card, "Hint", "Watch a video to open it", -30, 40);
     At(LabelButton(card, "Watch", "Watch", panels::Coral, panels::Paper), {0, -170}, {520, 130});
     At(LabelButton(card, "NoThanks", "No thanks", panels::Mist, Ink), {0, -310}, {520, 110});
+    veil.AddComponent<TransitionDialog>();
     veil.SetActive(false);
     return veil;
 }
@@ -96,8 +99,9 @@ engine::Node& BuildLuckyRewarded(engine::Node& canvasNode) {
     engine::Button& ok = At(LabelButton(card, "OK", "OK", panels::Teal, panels::Paper), {0, -170}, {420, 120});
     const engine::Handle<engine::Node> self(&veil);
     ok.onClick.AddBoundListener([self] {
-        if (engine::Node* n = self.Get()) n->SetActive(false);
+        if (engine::Node* n = self.Get()) ClosePanel(*n);
     });
+    veil.AddComponent<TransitionDialog>();
     veil.SetActive(false);
     return veil;
 }
@@ -239,7 +243,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     if (engine::Button* refuse = ButtonIn(dialog, "NoThanks"))
         refuse->onClick.AddBoundListener([luckyHandle] {
             if (LuckyBox* b = luckyHandle.Get()) {
-                if (engine::Node* d = b->dialog.Get()) d->SetActive(false);
+                if (engine::Node* d = b->dialog.Get()) ClosePanel(*d);
                 b->Cancel();
             }
         });

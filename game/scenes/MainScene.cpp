@@ -49,6 +49,8 @@
 #include "game/services/UiContent.h"
 #include "game/ui/BackgroundPlay.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/Dialog.h"
+#include "game/ui/TransitionDialog.h"
 
 #include <fmt/format.h>
 
@@ -482,7 +484,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     engine::Button& noThanks = DialogButton(lightCard, "NoThanks", "No, thanks", 36, VeilColour);
     engine::Handle<engine::Node> dialog(&lightNode);
     noThanks.onClick.AddBoundListener([dialog] {
-        if (engine::Node* shown = dialog.Get()) shown->SetActive(false);
+        if (engine::Node* shown = dialog.Get()) ClosePanel(*shown);
     });
     LightItUp& lightUp = lightButton.node().AddComponent<LightItUp>();
     lightUp.button = &lightButton;
@@ -495,6 +497,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     sparkle.duration = 1.0f;
     lightUp.particleSystem = &sparkle;
     lightNode.AddComponent<CloseWithContent>().content = &lightCard;
+    lightNode.AddComponent<TransitionDialog>();
     lightNode.SetActive(false);
     bars.lightPanel = &lightNode;
 

@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "game/economy/ShopPanel.h"
 #include "game/economy/Storage.h"
 #include "game/levels/ClickTutorial.h"
 #include "game/levels/DisplayWorld.h"
@@ -40,6 +39,9 @@
 #include "game/services/UiContent.h"
 #include "game/ui/BackgroundPlay.h"
 #include "game/ui/MusicLibrary.h"
+#include "game/ui/FocusButton.h"
+#include "game/ui/ItemStore.h"
+#include "game/ui/ToggleSwitchAnimation.h"
 
 #include <array>
 #include <cctype>
@@ -57,6 +59,7 @@ constexpr float BadgeHeight = 76.0f;
 constexpr float TabIconSize = 64.0f;
 const engine::Color BigMapSea{0.498f, 0.698f, 0.812f, 1.0f};  // #7FB2CF
 const engine::Color BigMapOutline{1.0f, 1.0f, 1.0f, 0.35f};
+const engine::Color FocusGlow{1.0f, 0.478f, 0.349f, 0.35f};  // coral, behind the chosen tab
 
 /// What a page whose feature comes later says, per tab; an empty text is a page of its own.
 struct LaterPage {
@@ -394,7 +397,7 @@ void BuildShopPage(engine::Node& page, const MenuRewardsBalance& balance) {
     Label(title, Translation::Get("menu_shop_title", "Shop"), 72, engine::TextAlignment::MiddleCenter);
     engine::Node& offers = Child(page, "OfferArea");
     Rect(offers, {0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {-32, 380});
-    BuildShopPanel(offers, balance);
+    BuildItemStore(offers, balance);
 }
 
 }  // namespace
@@ -479,6 +482,18 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
     Panel(bar, Sheet, true, "sheet");
     auto& group = bar.AddComponent<engine::ToggleGroup>();
     group.allowSwitchOff = false;
+    // The marker glides behind the chosen tab, which is wider than the others; the tabs stand in
+    // a row so that the others make room as it grows.
+    engine::Node& marker = Child(bar, "Focus");
+    Rect(marker, {0, 1}, {0, 1}, {0.5f, 0.5f}, {ReferenceWidth / 2, -TabBarHeight / 2},
+         {ReferenceWidth / MenuTab::Count, TabBarHeight - 30});
+    Panel(marker, FocusGlow, false, "tab");
+    marker.AddComponent<FocusButton>();
+    engine::Node& tabRow = Child(bar, "Tabs");
+    Fill(tabRow);
+    auto& row = tabRow.AddComponent<engine::HorizontalRow>();
+    row.childAlignment = engine::RowAlignment::MiddleLeft;
+    row.fitWidth = false;
 
     engine::Node& controllerNode = scene.CreateNode("TabController");
     controllerNode.SetActive(false);
@@ -495,10 +510,10 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
     std::vector<engine::Node*> tabNodes;
     for (int id = 0; id < MenuTab::Count; ++id) {
         const std::string name(MenuTab::Name(id));
-        engine::Node& tabNode = Child(bar, std::string(TabNodePrefix) + name);
+        engine::Node& tabNode = Child(tabRow, std::string(TabNodePrefix) + name);
         tabNode.SetActive(false);
         Rect(tabNode, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {tabWidth * (static_cast<float>(id) + 0.5f), 0},
-             {tabWidth - 16, TabBarHeight - 50});
+             {tabWidth, TabBarHeight - 50});
         Panel(tabNode, Pale, true, "tab");
         auto& toggle = tabNode.AddComponent<engine::Toggle>();
         toggle.SetIsOnWithoutNotify(false);
@@ -511,6 +526,7 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
         auto& tab = tabNode.AddComponent<SuperToggle>();
         tab.id = id;
         tab.toggle = &toggle;
+        tab.animation = true;
         tab.on.AddBoundListener([id] {
             if (TabController* controller = TabController::Instance()) controller->SwipeToTab(id + 1);
         });
@@ -532,9 +548,19 @@ void MenuScene::Build(engine::Scene& scene, const Catalogue& catalogue, const Me
     controllerNode.SetActive(true);
     tabs.Init();
     for (engine::Node* tabNode : tabNodes) tabNode->SetActive(true);
+    // Sized once the tabs stand; a swipe across the pages then changes tab, except on the shop's
+    // own pages, which slide by themselves.
+    auto& tabBar = bar.AddComponent<ToggleSwitchAnimation>();
+    tabBar.content = &engine::RectTransform::Of(tabRow);
+    tabBar.focus = &engine::RectTransform::Of(marker);
+    if (engine::Node* offers = pageNodes[static_cast<std::size_t>(MenuTab::Shop)]->FindChild("OfferArea"))
+        if (engine::Node* store = offers->FindChild("ItemStore")) tabBar.swipeOwners.emplace_back(store);
 
     BuildNotice(root, TabBarHeight + 30);
     if (rewards != nullptr) BuildRewardNotices(root);
+    // No tab changes under the loading cover of a video.
+    if (engine::Node* notices = root.FindChild("AniNoti"))
+        if (engine::Node* loading = notices->FindChild("Loading")) tabBar.maskSwipe.emplace_back(loading);
 }
 
 }  // namespace game

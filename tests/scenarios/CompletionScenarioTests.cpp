@@ -126,6 +126,7 @@ TEST_F(CompletionScenarioTest, AfterTheOfferTheLevelTypeDecidesWhatOpens) {
         StepSeconds(3.2);
         ASSERT_TRUE(Shown("LightPanel"));
         Tap("NoThanks");
+        StepSeconds(0.1);  // the dialog shrinks away
         EXPECT_FALSE(Shown("LightPanel"));
         StepSeconds(1.2);
         EXPECT_EQ(RewardShown(), row.reward);

@@ -18,6 +18,7 @@
 #include "game/services/PurchaseButton.h"
 #include "game/services/PurchaseManager.h"
 #include "game/services/RemoteSettings.h"
+#include "game/ui/ItemStore.h"
 #include "tests/game/support/GameWorld.h"
 #include "tests/support/LocalServices.h"
 
@@ -69,6 +70,21 @@ public:
         ASSERT_TRUE(Touch().finished());
         Step(5);
     }
+    /// Steps the shop's pages with the arrow, as a player would, until the offer's page is shown.
+    void ShowOffer(const std::string& name) {
+        const engine::Node* cards = engine::SceneManager::FindNode("ShopPanel");
+        ASSERT_NE(cards, nullptr);
+        int shownBefore = 0;
+        for (std::size_t i = 0; i < cards->childCount(); ++i) {
+            const engine::Node& card = cards->GetChild(i);
+            if (card.name == name + "Card") break;
+            shownBefore += card.activeSelf() ? 1 : 0;
+        }
+        for (int page = 0; page < shownBefore / game::ItemStore::OffersPerPage; ++page) {
+            Play("tap " + std::string(game::ItemStore::NextName) + "\n");
+            StepSeconds(1);  // the pages slide over
+        }
+    }
     static bool Shown(std::string_view name) {
         const engine::Node* node = engine::SceneManager::FindNode(name);
         return node != nullptr && node->activeInHierarchy();
@@ -95,6 +111,7 @@ TEST(ShopScenarioTest, TheComboPackBoughtOnTheSheetPaysOnceIsRecordedAndStaysRet
     shop.OpenShop();
     ASSERT_TRUE(Shop::Shown("ComboPack"));
     EXPECT_EQ(Shop::Get<PurchaseButton>("ComboPack").State(), State::Unpurchased);
+    shop.ShowOffer("ComboPack");
     shop.Play("tap ComboPack\n");
     ASSERT_TRUE(Shop::Shown("StoreSheet")) << "the store asks before it takes the money";
     EXPECT_EQ(Shop::Coins(), 0) << "nothing before the sheet is answered";
@@ -122,6 +139,7 @@ TEST(ShopScenarioTest, TheComboPackBoughtOnTheSheetPaysOnceIsRecordedAndStaysRet
 TEST(ShopScenarioTest, CancelOnTheSheetGrantsNothingAndTheDiamondBagSellsAgainAndAgain) {
     Shop shop;
     shop.OpenShop();
+    shop.ShowOffer("DiamondBag");
     shop.Play("tap DiamondBag\n");
     ASSERT_TRUE(Shop::Shown("StoreSheet"));
     shop.Play("tap Cancel\n");

@@ -42,8 +42,9 @@ TEST(LuckyBoxTest, TheTenthBoxOpensTheDialogAndTheGaugeStartsAgainFromZero) {
     world.Play("tap Watch\n");
     world.WatchVideo();
     EXPECT_TRUE(box.isWatched);
+    world.StepSeconds(0.1);  // the dialog shrinks away
     EXPECT_FALSE(world.HasPanel("LuckyDialog"));
-    world.StepSeconds(1.0);  // the opening animation
+    world.StepSeconds(0.9);  // the rest of the opening animation
     EXPECT_EQ(game::ReadPlayState().wallet.diamond, diamonds + box.Offer());
     EXPECT_TRUE(world.HasPanel("LuckyRewarded"));
     EXPECT_EQ(world.Count(R"("event":"get_lucky_box")"), 1);
