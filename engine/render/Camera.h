@@ -91,6 +91,14 @@ private:
         Vec3 forward{0.0f};
         bool orthographic = false;
         LayerMask cullingMask = 0;
+        // The renderers on the layers the camera sees, in creation order, and what they were
+        // picked from: the registry's joins and leaves, the nodes' layer changes and the mask.
+        // A camera that sees one layer of a few renderers does not walk every renderer.
+        std::vector<Renderer*> candidates;
+        uint64_t candidatesMembership = 0;
+        uint64_t candidatesLayers = 0;
+        LayerMask candidatesMask = 0;
+        bool candidatesPicked = false;
     };
     mutable KeptList kept;
 };

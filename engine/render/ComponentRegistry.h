@@ -4,6 +4,7 @@
 // constructed and leaves when it is freed; leaving is O(1) and the list is compacted lazily.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,12 +15,16 @@ public:
     void Add(T& item) {
         item.registrySlot = items.size();
         items.push_back(&item);
+        ++changes;
     }
     void Remove(T& item) {
         if (item.registrySlot >= items.size() || items[item.registrySlot] != &item) return;
         items[item.registrySlot] = nullptr;
         ++holes;
+        ++changes;
     }
+    /// Counts joins and leaves: a list picked from the registry holds while it stays the same.
+    uint64_t membershipChanges() const { return changes; }
     /// Every registered component, oldest first. Valid until the next Add or Remove.
     const std::vector<T*>& all() {
         if (holes > 0) Compact();
@@ -44,6 +49,7 @@ private:
 
     std::vector<T*> items;
     std::size_t holes = 0;
+    uint64_t changes = 0;
 };
 
 }  // namespace engine

@@ -32,10 +32,21 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
 
 void RenderWorld::GatherItems(const Camera& camera, const CameraView& view, std::vector<DrawItem>& items) {
     gathered.clear();
-    for (Renderer* renderer : rendererList.all()) {
+    Camera::KeptList& picked = camera.kept;
+    const std::vector<Renderer*>& every = rendererList.all();
+    if (!picked.candidatesPicked || picked.candidatesMembership != rendererList.membershipChanges() ||
+        picked.candidatesLayers != LayerAssignments() || picked.candidatesMask != camera.cullingMask) {
+        picked.candidates.clear();
+        for (Renderer* renderer : every)
+            if (InLayerMask(camera.cullingMask, renderer->node().layer)) picked.candidates.push_back(renderer);
+        picked.candidatesMembership = rendererList.membershipChanges();
+        picked.candidatesLayers = LayerAssignments();
+        picked.candidatesMask = camera.cullingMask;
+        picked.candidatesPicked = true;
+    }
+    for (Renderer* renderer : picked.candidates) {
         if (!renderer->isActiveAndEnabled()) continue;
         const Node& node = renderer->node();
-        if (!InLayerMask(camera.cullingMask, node.layer)) continue;
         const Mesh* mesh = renderer->drawnMesh();
         if (mesh == nullptr) continue;
         const auto& slots = renderer->sharedMaterials();

@@ -41,6 +41,7 @@ void Node::SetSiblingIndex(std::size_t index) {
     std::unique_ptr<Node> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+    CountHierarchyChange();
 }
 
 Node& Node::CreateChild(std::string childName) {
@@ -49,6 +50,7 @@ Node& Node::CreateChild(std::string childName) {
     child->live = live;
     Node& ref = *child;
     children.push_back(std::move(child));
+    CountHierarchyChange();
     return ref;
 }
 
@@ -75,6 +77,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     parentNode = newParent;
     if (newParent != nullptr && newParent->home != home) SetSceneRecursive(*newParent->home);
     SiblingList().push_back(std::move(self));
+    CountHierarchyChange();
 
     MarkWorldStale();
     if (keepWorld) RestoreWorldPlacement(worldPosition, worldRotation, worldScale);
@@ -94,6 +97,7 @@ void Node::SetSceneRecursive(Scene& newScene) {
 void Node::SetActive(bool value) {
     if (selfActive == value) return;
     selfActive = value;
+    CountHierarchyChange();
     const bool parentLive = parentNode ? parentNode->live : home->live;
     if (!parentLive) return;
     if (value)
@@ -118,6 +122,7 @@ void Node::Attach(std::unique_ptr<Component> component, int executionOrder, bool
     if (component->watchesPlacement) ++placementWatchers;
     Component& ref = *component;
     components.push_back(std::move(component));
+    CountHierarchyChange();
     Engine::Current().scenes().ComponentAttached(ref);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -22,7 +23,33 @@ class Scene;
 
 namespace detail {
 void LocalTransformChanged(Node& node);
+inline uint64_t hierarchyChanges = 0;
 }  // namespace detail
+
+/// The count of changes to the shape of the scenes: nodes created, moved to another parent,
+/// reordered, switched on or off or freed, components added or freed. Passes that work something
+/// out from a node's children (the interface's rows) redo it only when the count moved.
+inline uint64_t HierarchyChanges() { return detail::hierarchyChanges; }
+inline void CountHierarchyChange() { ++detail::hierarchyChanges; }
+
+namespace detail {
+inline uint64_t layerAssignments = 0;
+}  // namespace detail
+
+/// A node's layer: a draw input that also counts, apart from every other change, how often some
+/// node was put on another layer, so that what is picked by layer can be kept until then.
+class LayerInput : public DrawInput<int> {
+public:
+    LayerInput(int initial) : DrawInput<int>(initial) {}  // NOLINT: reads and writes as an int
+    LayerInput(const LayerInput&) = default;
+    LayerInput& operator=(const LayerInput& other) { return *this = other.get(); }
+    LayerInput& operator=(int next) {
+        if (get() != next) ++detail::layerAssignments;
+        DrawInput<int>::operator=(next);
+        return *this;
+    }
+};
+inline uint64_t LayerAssignments() { return detail::layerAssignments; }
 
 /// One of a node's local transform values (position, rotation or scale). It reads as the plain
 /// value; assigning it another value, whole or with +=, -=, *= or /=, tells the node that its
@@ -95,7 +122,7 @@ public:
 
     // --- Identity ---
     std::string tag = "Untagged";
-    DrawInput<int> layer = 0;
+    LayerInput layer = 0;
     bool CompareTag(std::string_view other) const { return tag == other; }
 
     // --- Components ---
@@ -110,7 +137,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (T* typed = As<T>(component.get())) return typed;
         return nullptr;
     }
     /// Depth-first from this node; without includeInactive, nodes not active in the hierarchy are skipped.
@@ -190,11 +217,21 @@ private:
             return true;
     }
     void Attach(std::unique_ptr<Component> component, int executionOrder, bool updates, bool lateUpdates);
+    /// The component as a T, or nullptr. A final T is matched by its exact type, which is what a
+    /// checked cast would find but without walking the class hierarchy for every component that
+    /// is something else: lookups walk many components that miss.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        else
+            return dynamic_cast<T*>(component);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !IsActiveChain()) return;
         for (const auto& component : components)
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (T* typed = As<T>(component.get())) found.push_back(typed);
         for (const auto& child : children) child->CollectInChildren(found, includeInactive);
     }
     /// Local values that give this world placement under the current parent; the scale is

@@ -332,12 +332,14 @@ void SceneSystem::FreeComponent(const Handle<Component>& handle) {
     Component* component = TornDownTarget(handle);
     if (component == nullptr) return;
     std::erase_if(component->owner->components, [component](const auto& c) { return c.get() == component; });
+    CountHierarchyChange();
 }
 
 void SceneSystem::FreeNode(const Handle<Node>& handle) {
     Node* node = TornDownTarget(handle);
     if (node == nullptr) return;
     std::erase_if(node->SiblingList(), [node](const auto& n) { return n.get() == node; });
+    CountHierarchyChange();
 }
 
 void SceneSystem::DropTornDown() {

@@ -26,7 +26,10 @@ void ForEachLaidOutChild(const Node& row, F&& f) {
 
 }  // namespace
 
-void HorizontalRow::OnEnable() { Engine::Current().ui().AddRow(*this); }
+void HorizontalRow::OnEnable() {
+    laidOut.reset();
+    Engine::Current().ui().AddRow(*this);
+}
 void HorizontalRow::OnDisable() { Engine::Current().ui().RemoveRow(*this); }
 
 float HorizontalRow::PreferredWidth() const {
@@ -58,6 +61,14 @@ void HorizontalRow::Rebuild() {
         child.SetAnchoredPosition(Vec2(x + pivot.x * size.x, -top - (1 - pivot.y) * size.y));
         x += size.x + spacing;
     });
+    laidOut = LaidOut{HierarchyChanges(), RectChanges(), padding, spacing, childAlignment, fitWidth};
+}
+
+bool HorizontalRow::NeedsRebuild() const {
+    if (!laidOut) return true;
+    return laidOut->hierarchy != HierarchyChanges() || laidOut->rects != RectChanges() ||
+           !(laidOut->padding == padding) || laidOut->spacing != spacing || laidOut->childAlignment != childAlignment ||
+           laidOut->fitWidth != fitWidth;
 }
 
 }  // namespace engine

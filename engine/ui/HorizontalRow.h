@@ -7,10 +7,14 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace engine {
 
 struct RowPadding {
     float left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const RowPadding&, const RowPadding&) = default;
 };
 
 /// Where the children sit in the row when it has room to spare.
@@ -34,6 +38,10 @@ public:
 
     /// Lays the row out now.
     void Rebuild();
+    /// Whether a layout pass could move anything: the row was not laid out since it was switched
+    /// on, its settings changed, or some node or rectangle changed since it was last laid out.
+    /// A row of thousands of cards in a frame where nothing changed is not walked again.
+    bool NeedsRebuild() const;
     /// Width the active children need, padding included.
     float PreferredWidth() const;
 
@@ -42,6 +50,18 @@ public:
     float spacing = 0;
     RowAlignment childAlignment = RowAlignment::UpperLeft;
     bool fitWidth = true;  // size the row to its content
+
+private:
+    /// What the last Rebuild saw: the change counts after it and the settings it used.
+    struct LaidOut {
+        uint64_t hierarchy = 0;
+        uint64_t rects = 0;
+        RowPadding padding;
+        float spacing = 0;
+        RowAlignment childAlignment = RowAlignment::UpperLeft;
+        bool fitWidth = true;
+    };
+    std::optional<LaidOut> laidOut;
 };
 
 }  // namespace engine

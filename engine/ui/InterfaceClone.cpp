@@ -19,10 +19,16 @@ namespace engine {
 
 Component* RectTransform::CloneInto(Node& target) const {
     RectTransform& copy = RectTransform::Of(target);
-    copy.SetAnchors(a0, a1);
-    copy.SetPivot(pivotPoint);
-    copy.SetSizeDelta(delta);
-    copy.SetAnchoredPosition(anchoredPosition());
+    // Every value at once and the node put in place once: a card's rectangles are copied by the
+    // thousand when a tray fills, and each setter would put the node in place again.
+    const Vec2 anchored = anchoredPosition();
+    copy.Absorb();
+    copy.a0 = a0;
+    copy.a1 = a1;
+    copy.pivotPoint = pivotPoint;
+    copy.delta = delta;
+    copy.position = anchored;
+    copy.Changed(true);
     return &copy;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 namespace engine {
 
@@ -360,7 +361,8 @@ void InterfaceSystem::RebuildLayout() {
         live.emplace_back(depth, row);
     }
     std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, row] : live) row->Rebuild();
+    for (const auto& [depth, row] : live)
+        if (row->NeedsRebuild()) row->Rebuild();
 
     // A canvas switched on lays out its whole tree once; after that only what moves.
     std::vector<Handle<Canvas>> fresh;
@@ -388,16 +390,38 @@ void InterfaceSystem::SyncTree(const Node& node, const Rect& parentRect) {
 void InterfaceSystem::ElementMoved(RectTransform& element) { movedElements.emplace_back(&element); }
 
 namespace {
-/// Whether the layout pass lays the element out: its node and every node up to its root canvas
-/// active, the root canvas switched on.
-bool LaidOut(const Node& node) {
+/// What the layout pass needs to know of a node's ancestry: the root canvas above it (the topmost
+/// switched-on canvas of the chain, the node's own included) and whether every node from it up to
+/// that canvas is active.
+struct CanvasChain {
+    const Canvas* canvas = nullptr;
     const Node* canvasNode = nullptr;
-    const Canvas* canvas = Canvas::RootOf(node, &canvasNode);
-    if (canvas == nullptr || !canvas->isActiveAndEnabled() || !canvas->IsRootCanvas()) return false;
-    for (const Node* n = &node;; n = n->parent()) {
-        if (!n->activeSelf()) return false;
-        if (n == canvasNode) return true;
+    bool activeToCanvas = true;
+};
+
+/// The chain of `node`, worked out once per node for a whole batch of moved elements: the cards of
+/// a row share their ancestors, so each ancestor's components are looked at once, not once per card.
+CanvasChain ChainOf(const Node& node, std::unordered_map<const Node*, CanvasChain>& known) {
+    if (const auto found = known.find(&node); found != known.end()) return found->second;
+    CanvasChain chain;
+    const CanvasChain above = node.parent() != nullptr ? ChainOf(*node.parent(), known) : CanvasChain{};
+    if (above.canvas != nullptr) {
+        chain = above;
+        chain.activeToCanvas = above.activeToCanvas && node.activeSelf();
+    } else if (const Canvas* own = node.GetComponent<Canvas>(); own != nullptr && own->enabled()) {
+        chain = {own, &node, node.activeSelf()};
     }
+    known.emplace(&node, chain);
+    return chain;
+}
+
+/// Whether the layout pass lays the element out: its node and every node up to its root canvas
+/// active, the root canvas switched on. The chain's canvas is the topmost switched-on one, so it
+/// is a root canvas by construction.
+bool LaidOut(const Node& node, std::unordered_map<const Node*, CanvasChain>& known) {
+    if (!node.activeInHierarchy()) return false;  // nothing inactive is laid out
+    const CanvasChain chain = ChainOf(node, known);
+    return chain.canvas != nullptr && chain.canvas->isActiveAndEnabled() && chain.activeToCanvas;
 }
 }  // namespace
 
@@ -409,10 +433,11 @@ void InterfaceSystem::SyncMovedElements() {
     batch.swap(movedElements);
     // One not laid out now is synced when it is: its node activated (the element's enable
     // step queues it) or its canvas switched on (the whole tree is laid out).
+    std::unordered_map<const Node*, CanvasChain> chains;
     for (const Handle<RectTransform>& handle : batch) {
         RectTransform* element = handle.Get();
         if (element == nullptr) continue;
-        if (LaidOut(element->node())) element->Sync();  // its own write needs no second visit: still queued
+        if (LaidOut(element->node(), chains)) element->Sync();  // its own write needs no second visit: still queued
         (void)element->node().worldMatrix();
         element->queuedForLayout = false;
     }

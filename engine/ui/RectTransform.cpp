@@ -38,6 +38,7 @@ RectTransform::RectTransform() {
 }
 
 void RectTransform::OnPlacementChanged() {
+    ++detail::rectChanges;
     if (std::exchange(queuedForLayout, true)) return;
     Engine::Current().ui().ElementMoved(*this);
 }
@@ -237,6 +238,7 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::Changed(bool ownSizeOrPivotChanged) {
+    ++detail::rectChanges;
     Push();
     if (ownSizeOrPivotChanged) PushChildren();
 }

@@ -30,6 +30,15 @@ struct Insets {
 
 enum class Axis : int { Horizontal = 0, Vertical = 1 };
 
+namespace detail {
+inline uint64_t rectChanges = 0;
+}  // namespace detail
+
+/// The count of changes to interface rectangles: values set, nodes moved behind a rectangle's
+/// back, rectangles switched on. With HierarchyChanges() it tells the layout pass whether a row's
+/// children can have changed since it was last laid out.
+inline uint64_t RectChanges() { return detail::rectChanges; }
+
 class RectTransform final : public Component {
 public:
     /// The node's rectangle, added (centred anchors and pivot, size 100 x 100) when it has none.

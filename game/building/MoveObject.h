@@ -27,7 +27,7 @@ namespace game {
 class ObjectID;
 class PartUI;
 
-class MoveObject : public engine::Component, public engine::IPointerDownHandler {
+class MoveObject final : public engine::Component, public engine::IPointerDownHandler {
 public:
     static constexpr std::string_view RegisterLine = "Register";
     static constexpr std::string_view UiObjectLayer = "UI Object";

@@ -30,7 +30,7 @@ struct AnotherDirection {
     Direction direction = Direction::N;
 };
 
-class ObjectID : public engine::Component {
+class ObjectID final : public engine::Component {
 public:
     /// Tag of the ghost's fade-in animation.
     static constexpr std::string_view TipTweenTag = "Tip";

@@ -83,6 +83,30 @@ TEST_F(HorizontalRowTest, LayoutHappensInTheLayoutPassUnlessRebuiltByHand) {
     EXPECT_FLOAT_EQ(rowRect.rect().width(), 100);
 }
 
+// The layout pass leaves a row alone in frames where nothing changed, so everything that can
+// change its children must still bring it back: reordering, a move behind its back, a child freed.
+TEST_F(HorizontalRowTest, ARowIsLaidOutAgainWhateverChangedItsChildren) {
+    RectTransform& a = Child(100);
+    RectTransform& b = Child(50);
+    world.Step();
+    EXPECT_FALSE(row.NeedsRebuild()) << "nothing changed since the layout pass";
+
+    b.node().SetSiblingIndex(0);
+    world.Step();
+    EXPECT_FLOAT_EQ(b.anchoredPosition().x, 25);
+    EXPECT_FLOAT_EQ(a.anchoredPosition().x, 50 + 50);
+
+    a.node().localPosition = engine::Vec3(999, 0, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(a.anchoredPosition().x, 100) << "put back in its place";
+
+    b.node().Destroy();
+    world.Step();  // freed at the end of this frame
+    world.Step();
+    EXPECT_FLOAT_EQ(a.anchoredPosition().x, 50);
+    EXPECT_FLOAT_EQ(rowRect.rect().width(), 100);
+}
+
 TEST_F(HorizontalRowTest, ChildAlignmentPlacesChildrenInARowWiderThanThem) {
     struct Row {
         engine::RowAlignment alignment;
