@@ -57,6 +57,13 @@ public:
         return nullptr;
     }
 
+    /// The shared instance or the first active T in the loaded scenes; nullptr when there is none.
+    /// Unlike Instance it never creates one, so code that only looks (the state line a test reads
+    /// between two scenes) leaves the game as it is.
+    static T* Existing() {
+        if (T* current = instance.Get()) return current;
+        return engine::SceneManager::FindAny<T>();
+    }
     /// Deriving managers with a creation step of their own call CheckInstance in it.
     void OnCreate() override { CheckInstance(); }
 

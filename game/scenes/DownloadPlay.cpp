@@ -86,7 +86,7 @@ engine::ScriptCommands DownloadCommands() {
 }
 
 void AddDownloadState(nlohmann::ordered_json& line) {
-    const LevelManager* levels = LevelManager::Instance();
+    const LevelManager* levels = LevelManager::Existing();
     const WorldDownload* download = levels ? levels->lastDownload() : nullptr;
     if (download == nullptr) return;
     nlohmann::ordered_json entry;

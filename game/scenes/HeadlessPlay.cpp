@@ -74,7 +74,7 @@ std::string Trimmed(std::string_view text) {
 
 Inventory* FindTray() { return engine::SceneManager::FindAny<Inventory>(); }
 // The generator hides its own node while another section is shown, so it is reached through its instance.
-HouseGenerator* FindGenerator() { return HouseGenerator::Instance(); }
+HouseGenerator* FindGenerator() { return HouseGenerator::Existing(); }
 
 MoveObject* FindThumbnail(int partId) {
     Inventory* tray = FindTray();

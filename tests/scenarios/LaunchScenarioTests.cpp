@@ -5,6 +5,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/storage/Prefs.h"
+#include "game/building/HouseController.h"
+#include "game/building/HouseGenerator.h"
 #include "game/building/Inventory.h"
 #include "game/levels/LevelKeys.h"
 #include "game/levels/LevelManager.h"
@@ -129,6 +131,20 @@ TEST(LaunchScenarioTest, OnlyAFinishedFirstTutorialLaunchesIntoTheMenu) {
         EXPECT_EQ(Launch::Loaded(), row.scenes);
         EXPECT_THAT(game::TrackingPrompt::answers, testing::IsEmpty()) << "consent given before: no prompt";
     }
+}
+
+// The browser tests read the state line every few frames, also between two scenes, where a reader
+// that created the managers it looks for left an unwired building behind that broke the next scene.
+TEST(LaunchScenarioTest, ReadingTheStateLineBetweenScenesCreatesNothing) {
+    Launch launch;  // only the empty boot scene is loaded
+    const std::string line = game::StateLine();
+    EXPECT_NE(line.find("\"scene\":\"Boot\""), std::string::npos) << line;
+    EXPECT_TRUE(game::NextWorldMove("cottage").kind == game::WorldMove::Kind::None) << "no menu, no move";
+    EXPECT_EQ(engine::SceneManager::FindAny<game::HouseGenerator>(), nullptr);
+    EXPECT_EQ(engine::SceneManager::FindAny<game::Inventory>(), nullptr);
+    EXPECT_EQ(engine::SceneManager::FindAny<game::HouseController>(), nullptr);
+    EXPECT_EQ(engine::SceneManager::FindAny<game::LevelManager>(), nullptr);
+    EXPECT_FALSE(launch.log().Contains("Create singleton object")) << "the reader made a manager";
 }
 
 TEST(LaunchScenarioTest, TheTrackingAnswerReachesTheCallerOnlyForKnownStatuses) {
