@@ -91,29 +91,21 @@ bool InsideView(const engine::ScrollRect& scroll, const engine::Node& element) {
            view->ContainsScreenPoint(rect.LocalToScreen(r.max - inset));
 }
 
-/// Drags the list with a finger so that `toward` moves to the middle of the view (as far as a
-/// single drag reaches).
-void DragList(engine::ScriptedInput& script, const engine::ScrollRect& scroll, engine::Vec2 toward) {
+/// The finger drag on the list that moves `toward` to the middle of the view (as far as a single
+/// drag reaches).
+WorldMove ListDrag(const engine::ScrollRect& scroll, engine::Vec2 toward) {
     const engine::RectTransform& view = *scroll.viewport.Get();
     const engine::Vec2 middle = view.LocalToScreen(view.rect().center());
     const float screenHeight =
         std::abs(view.LocalToScreen({0, view.rect().max.y}).y - view.LocalToScreen({0, view.rect().min.y}).y);
     const float reach = screenHeight * 0.35f;
     const float shift = std::clamp(middle.y - toward.y, -reach, reach);
-    script.Press(0, middle);
-    script.MoveTo(0, middle + engine::Vec2(0, shift * 0.25f), 2);
-    script.MoveTo(0, middle + engine::Vec2(0, shift), DragFrames);
-    script.Release(0);
-    script.WaitFrames(SettleFrames);
+    return {.kind = WorldMove::Kind::Drag, .from = middle, .to = middle + engine::Vec2(0, shift)};
 }
 
 void OpenWorldStep(const std::string& iD, int step, engine::ScriptedInput& script) {
-    auto* tree = engine::SceneManager::FindAny<WorldTreeList>();
-    ListWorld* catalogue = tree ? tree->listWorld.Get() : nullptr;
-    engine::ListView* list = tree ? tree->mLoopListView.Get() : nullptr;
-    auto* scroll = list ? list->node().GetComponent<engine::ScrollRect>() : nullptr;
-    const std::optional<WorldPlace> place = catalogue ? FindPlace(*catalogue, iD) : std::nullopt;
-    if (!place || scroll == nullptr) {
+    const WorldMove move = NextWorldMove(iD);
+    if (move.kind == WorldMove::Kind::None) {
         engine::Log::Error(fmt::format(NoWorldLine, iD));
         return;
     }
@@ -122,16 +114,56 @@ void OpenWorldStep(const std::string& iD, int step, engine::ScriptedInput& scrip
         return;
     }
     auto again = [iD, step](engine::ScriptedInput& s) { OpenWorldStep(iD, step + 1, s); };
+    switch (move.kind) {
+        case WorldMove::Kind::None:
+            return;
+        case WorldMove::Kind::Tab:
+            Tap(script, move.from);
+            script.WaitSeconds(SlideSeconds);
+            script.Call(again);
+            return;
+        case WorldMove::Kind::OpenAge:
+            Tap(script, move.from);
+            script.Call(again);
+            return;
+        case WorldMove::Kind::Card:
+            Tap(script, move.from);
+            return;
+        case WorldMove::Kind::Drag:
+            script.Press(0, move.from);
+            script.MoveTo(0, move.from + (move.to - move.from) * 0.25f, 2);
+            script.MoveTo(0, move.to, DragFrames);
+            script.Release(0);
+            script.WaitFrames(SettleFrames);
+            script.Call(again);
+            return;
+    }
+}
+
+std::string MenuTabName() {
+    const LevelManager* levels = LevelManager::Existing();
+    return std::string(MenuTab::Name(levels ? levels->menuIndex : -1));
+}
+
+}  // namespace
+
+WorldMove NextWorldMove(const std::string& iD) {
+    auto* tree = engine::SceneManager::FindAny<WorldTreeList>();
+    ListWorld* catalogue = tree ? tree->listWorld.Get() : nullptr;
+    engine::ListView* list = tree ? tree->mLoopListView.Get() : nullptr;
+    auto* scroll = list ? list->node().GetComponent<engine::ScrollRect>() : nullptr;
+    const std::optional<WorldPlace> place = catalogue ? FindPlace(*catalogue, iD) : std::nullopt;
+    if (!place || scroll == nullptr) return {};
     // The list is on the 'MyWorld' page.
-    const TabController* tabs = TabController::Instance();
+    const TabController* tabs = TabController::Existing();
     if (!list->node().activeInHierarchy() || (tabs != nullptr && tabs->currentTab != MyWorldPage)) {
-        if (!TapNamed(script, "open-world", std::string(MenuScene::TabNodePrefix) + "MyWorld")) return;
-        script.WaitSeconds(SlideSeconds);
-        script.Call(again);
-        return;
+        const engine::Node* tab = engine::SceneManager::FindNode(std::string(MenuScene::TabNodePrefix) + "MyWorld");
+        if (tab == nullptr || !tab->activeInHierarchy()) return {};
+        const engine::Vec2 at = CentreOnScreen(*tab);
+        return {.kind = WorldMove::Kind::Tab, .from = at, .to = at};
     }
     const TreeItemCounter::Item* item = tree->mTreeItemCountMgr.Get(place->age);
-    if (item == nullptr) return;
+    if (item == nullptr) return {};
     const engine::RectTransform& view = *scroll->viewport.Get();
     const std::vector<engine::ShownRow> shown = list->ShownRows();
     // Bring the age's header into view and open it when it is closed.
@@ -146,30 +178,16 @@ void OpenWorldStep(const std::string& iD, int step, engine::ScriptedInput& scrip
         element = &row->node();
     }
     if (element != nullptr && InsideView(*scroll, *element)) {
-        Tap(script, CentreOnScreen(*element));
-        if (!item->expanded) script.Call(again);
-        return;
+        const engine::Vec2 at = CentreOnScreen(*element);
+        return {.kind = item->expanded ? WorldMove::Kind::Card : WorldMove::Kind::OpenAge, .from = at, .to = at};
     }
-    engine::Vec2 toward;
-    if (element != nullptr) {
-        toward = CentreOnScreen(*element);
-    } else {
-        const bool below = shown.empty() || target > shown.back().index;
-        const engine::Rect r = view.rect();
-        const engine::Vec2 edge = view.LocalToScreen({r.center().x, below ? r.min.y : r.max.y});
-        const engine::Vec2 middle = view.LocalToScreen(r.center());
-        toward = middle + (edge - middle) * 3.0f;
-    }
-    DragList(script, *scroll, toward);
-    script.Call(again);
+    if (element != nullptr) return ListDrag(*scroll, CentreOnScreen(*element));
+    const bool below = shown.empty() || target > shown.back().index;
+    const engine::Rect r = view.rect();
+    const engine::Vec2 edge = view.LocalToScreen({r.center().x, below ? r.min.y : r.max.y});
+    const engine::Vec2 middle = view.LocalToScreen(r.center());
+    return ListDrag(*scroll, middle + (edge - middle) * 3.0f);
 }
-
-std::string MenuTabName() {
-    const LevelManager* levels = LevelManager::Instance();
-    return std::string(MenuTab::Name(levels ? levels->menuIndex : -1));
-}
-
-}  // namespace
 
 engine::ScriptCommands MenuCommands() {
     engine::ScriptCommands commands;

@@ -12,6 +12,18 @@ namespace game {
 /// `accept-terms`, `menu-tab NAME` and `open-world ID`.
 engine::ScriptCommands MenuCommands();
 
+/// The next thing a player's finger does to open world `iD` from the menu, in screen pixels: tap
+/// the 'MyWorld' tab (then wait for the page to slide in), tap the closed age's header to open
+/// it, drag the world list (from -> to) toward the card, or tap the card itself, the last move.
+/// None when the menu's list does not hold the world.
+struct WorldMove {
+    enum class Kind { None, Tab, OpenAge, Drag, Card };
+    Kind kind = Kind::None;
+    engine::Vec2 from{0.0f};
+    engine::Vec2 to{0.0f};
+};
+WorldMove NextWorldMove(const std::string& iD);
+
 /// True once a launch waits for the player: a level has started, "Menu" shows its world list, or
 /// the start-up scene shows its consent window.
 bool LaunchSettled();
