@@ -2,27 +2,9 @@
 // dragged onto the building with a real touch, and a reload that keeps what was stored.
 const test = require("node:test");
 const assert = require("node:assert");
-const { Phone, openBrowser, GamePage } = require("./page");
+const { Phone, openBrowser, GamePage, inLevel } = require("./page");
 
 const url = process.env.VELMORA_WEB_URL;
-const inLevel = (s) => Array.isArray(s.ids) && s.ids.length > 0 && s.scene !== "Loading";
-
-/// Taps through the start-up scene as a player does (the house ad's "Close", the consent's
-/// "Accept") until a level is shown; whether the consent window was among them.
-async function throughStartUp(game) {
-  let accepted = false;
-  for (let step = 0; step < 6; ++step) {
-    const state = await game.until((s) => inLevel(s) || s.buttons.includes("Accept") || s.buttons.includes("Close"),
-                                   "the consent window, the house ad or a level");
-    if (inLevel(state) && !state.buttons.includes("Close")) return accepted;
-    const button = state.buttons.includes("Close") ? "Close" : "Accept";
-    accepted = accepted || button === "Accept";
-    await game.tapNode(button);
-    await game.page.waitForTimeout(500);
-  }
-  return accepted;
-}
-
 let gameLogs = [];
 
 test("first launch: consent, the tutorial by touch, and a reload keeps the choice", { timeout: 240000 }, async () => {
@@ -34,7 +16,7 @@ test("first launch: consent, the tutorial by touch, and a reload keeps the choic
     gameLogs = game.logs;
 
     // The start-up scene: the consent window, and the app-open house ad before or after it.
-    assert.ok(await throughStartUp(game), "the consent window was shown and accepted");
+    assert.ok(await game.throughStartUp(), "the consent window was shown and accepted");
 
     // The tutorial level, its parts in the tray; the first one goes onto the building by touch.
     let state = await game.until(inLevel, "the tutorial level");
@@ -48,7 +30,7 @@ test("first launch: consent, the tutorial by touch, and a reload keeps the choic
     // A reload: the data folder comes back from the browser's storage, so no consent window again.
     await game.page.reload();
     await game.page.waitForFunction(() => window.velmoraReady === true, null, { timeout: 60000 });
-    assert.ok(!(await throughStartUp(game)), "no consent window after the reload");
+    assert.ok(!(await game.throughStartUp()), "no consent window after the reload");
     const again = await game.until(inLevel, "the tutorial again");
     assert.strictEqual(again.scene, tutorial);
   } catch (error) {
