@@ -1,5 +1,6 @@
-// The game in a phone's browser: the first launch through consent into the tutorial, a part
-// dragged onto the building with a real touch, and a reload that keeps what was stored.
+// The game in a phone's browser: the first launch through consent into the tutorial (the first
+// touch starts the sound), a part dragged onto the building with a real touch, and a reload that
+// keeps what was stored.
 const test = require("node:test");
 const assert = require("node:assert");
 const { Phone, openBrowser, GamePage, inLevel } = require("./page");
@@ -15,8 +16,15 @@ test("first launch: consent, the tutorial by touch, and a reload keeps the choic
     const game = await GamePage.open(context, url);
     gameLogs = game.logs;
 
+    // A phone's browser holds a page's sound until the first gesture; this headless one does not,
+    // so the test holds it as a phone would.
+    const sound = () => game.page.evaluate(() => window.velmoraSound().state);
+    await game.page.evaluate(() => Module.velmoraSound.context.suspend());
+    assert.strictEqual(await sound(), "suspended");
+
     // The start-up scene: the consent window, and the app-open house ad before or after it.
     assert.ok(await game.throughStartUp(), "the consent window was shown and accepted");
+    assert.strictEqual(await sound(), "running", "the first touch started the page's sound");
 
     // The tutorial level, its parts in the tray; the first one goes onto the building by touch.
     let state = await game.until(inLevel, "the tutorial level");
