@@ -69,8 +69,8 @@ void FloorDurableSave(benchmark::State& state) {
 }
 
 // What the frame thread pays for a placement's save: the check and the hand-over to the flusher.
-// The flusher's work is waited for outside the timing, so each save finds it idle, as a game that
-// saves now and then does.
+// The saves come one after another without waiting, as placements in quick succession do, so
+// the flusher is busy writing an earlier value while the frame thread hands over the next one.
 void SaveFromFrameThread(benchmark::State& state) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
@@ -79,8 +79,8 @@ void SaveFromFrameThread(benchmark::State& state) {
         timer.Start();
         game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
         timer.Stop(state);
-        engine::NrbfFile::WaitUntilDurable();
     }
+    engine::NrbfFile::WaitUntilDurable();
     bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
