@@ -1,6 +1,7 @@
 // Saving and loading a building's placed-part list (100, 1,000 and 10,000 part identifiers): the
-// cost the frame thread pays for the save call, the cost until the save is durable on storage, the
-// synchronous save, and a load; each save against the plain durable save of the same bytes.
+// cost the frame thread pays for the save call (saves back to back, and one after a quiet spell),
+// the cost until the save is durable on storage, the synchronous save, and a load; each save
+// against the plain durable save of the same bytes.
 
 #include "bench/FloorRatio.h"
 #include "engine/loop/Engine.h"
@@ -69,9 +70,26 @@ void FloorDurableSave(benchmark::State& state) {
 }
 
 // What the frame thread pays for a placement's save: the check and the hand-over to the flusher.
-// The flusher's work is waited for outside the timing, so each save finds it idle, as a game that
-// saves now and then does.
+// The saves come one after another without waiting, as placements in quick succession do, so
+// the flusher is busy writing an earlier value while the frame thread hands over the next one.
 void SaveFromFrameThread(benchmark::State& state) {
+    SaveWorld world;
+    const std::vector<int32_t> ids = PartIds(state);
+    bench_support::ManualTimer timer;
+    for (auto _ : state) {
+        timer.Start();
+        game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
+        timer.Stop(state);
+    }
+    engine::NrbfFile::WaitUntilDurable();
+    bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same hand-over when the flusher has finished everything before it: a placement after a
+// quiet spell, the first save that wakes the flusher. Its file and folder were just forced onto
+// storage, which the check's look at the folder can find still settling.
+void SaveFromFrameThreadAfterQuiet(benchmark::State& state) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
     bench_support::ManualTimer timer;
@@ -120,6 +138,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(FloorDurableSave)->Apply(Sizes);
 BENCHMARK(SaveFromFrameThread)->Apply(Sizes);
+// Each save waits for storage outside its timing: a fixed count keeps the run short.
+BENCHMARK(SaveFromFrameThreadAfterQuiet)->Apply(Sizes)->Iterations(400);
 BENCHMARK(SaveUntilDurable)->Apply(Sizes);
 BENCHMARK(SaveOnCallingThread)->Apply(Sizes);
 

@@ -21,6 +21,12 @@ void Component::SetEnabled(bool value) {
     Engine::Current().scenes().ComponentEnabledChanged(*this);
 }
 
+void Component::SetWantsUpdate(bool value) {
+    if (updateResting == !value) return;
+    updateResting = !value;
+    if (created) Engine::Current().scenes().UpdateWishChanged(*this);
+}
+
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

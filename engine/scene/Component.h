@@ -67,6 +67,12 @@ protected:
     bool watchesPlacement = false;
     virtual void OnPlacementChanged() {}
 
+    /// For components whose OnUpdate has work only now and then (a tray thumbnail while it is
+    /// pressed): false leaves the component out of the update phase until it is set true again,
+    /// so the idle ones cost nothing a frame. It keeps its place in the execution order. The
+    /// change takes effect at once for the rest of the phase being run and for every later one.
+    void SetWantsUpdate(bool value);
+
 private:
     friend class Node;
     friend class SceneSystem;
@@ -82,6 +88,9 @@ private:
     bool destroyStepDone = false;
     bool updates = false;      // has its own OnUpdate
     bool lateUpdates = false;  // has its own OnLateUpdate
+    bool updateResting = false;  // asked through SetWantsUpdate(false) to be left out
+    bool inUpdaters = false;     // on the scene system's update list
+    bool inLateUpdaters = false;
 };
 
 }  // namespace engine

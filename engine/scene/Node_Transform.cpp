@@ -22,7 +22,11 @@ void Node::MarkWorldStale() {
     if (placementWatchers > 0)
         for (const auto& component : components)
             if (component->watchesPlacement) component->OnPlacementChanged();
-    for (const auto& child : children) child->MarkWorldStale();
+    // A stale node's descendants are all stale: a node turns fresh only in RefreshWorld, after
+    // its parent did, and new or re-parented nodes start stale. So a stale child needs no visit,
+    // and a section of thousands of parts of which a few were read costs a flag check each.
+    for (const auto& child : children)
+        if (!child->worldStale) child->MarkWorldStale();
 }
 
 void Node::RefreshWorld() const {

@@ -360,20 +360,38 @@ void SceneSystem::Register(Component& component) {
     if (component.updates || component.lateUpdates) joining.push_back(&component);
 }
 
-namespace {
-void InsertInOrder(std::vector<Component*>& list, Component& component) {
-    auto position = list.end();
-    while (position != list.begin() && (*std::prev(position))->executionOrder() > component.executionOrder())
-        --position;
-    list.insert(position, &component);
+void SceneSystem::UpdateWishChanged(Component& component) {
+    if (component.updates && !component.destroyStepDone) joining.push_back(&component);
 }
-}  // namespace
+
+// Update lists run by (execution order, creation order); a component that comes back from resting
+// takes its old place.
+bool SceneSystem::RunsBefore(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationSequence < b->creationSequence;
+}
+
+void SceneSystem::InsertInOrder(std::vector<Component*>& list, Component& component) {
+    list.insert(std::upper_bound(list.begin(), list.end(), &component, RunsBefore), &component);
+}
+
+void SceneSystem::RemoveInOrder(std::vector<Component*>& list, Component& component) {
+    const auto position = std::lower_bound(list.begin(), list.end(), &component, RunsBefore);
+    if (position != list.end() && *position == &component) list.erase(position);
+}
 
 void SceneSystem::JoinUpdateLists() {
-    // In creation order, so each goes after every listed one of its execution order.
+    // In creation order, so each goes after every listed one of its execution order. A component
+    // may be here more than once (created, then resting or waking): its flags say what is due.
     for (Component* component : joining) {
-        if (component->updates) InsertInOrder(updaters, *component);
-        if (component->lateUpdates) InsertInOrder(lateUpdaters, *component);
+        const bool wantsUpdate = component->updates && !component->updateResting;
+        if (wantsUpdate && !component->inUpdaters) InsertInOrder(updaters, *component);
+        if (!wantsUpdate && component->inUpdaters) RemoveInOrder(updaters, *component);
+        component->inUpdaters = wantsUpdate;
+        if (component->lateUpdates && !component->inLateUpdaters) {
+            InsertInOrder(lateUpdaters, *component);
+            component->inLateUpdaters = true;
+        }
     }
     joining.clear();
 }
@@ -407,7 +425,7 @@ void SceneSystem::RunUpdate() {
     JoinUpdateLists();
     for (std::size_t i = 0; i < updaters.size(); ++i) {
         Component* component = updaters[i];
-        if (component->running && component->started)
+        if (component->running && component->started && !component->updateResting)
             detail::CallHook(*component, "OnUpdate", [&] { component->OnUpdate(); });
     }
 }

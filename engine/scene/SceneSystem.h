@@ -87,6 +87,7 @@ public:
     void NodeBecameDead(Node& node);
     void ComponentAttached(Component& component);
     void ComponentEnabledChanged(Component& component);
+    void UpdateWishChanged(Component& component);
     void RequestDestroy(Node& node);
     void RequestDestroy(Component& component);
 
@@ -113,6 +114,9 @@ private:
     void FreeNode(const Handle<Node>& handle);
     void SnapshotOrdered();
     void JoinUpdateLists();
+    static bool RunsBefore(const Component* a, const Component* b);
+    static void InsertInOrder(std::vector<Component*>& list, Component& component);
+    static void RemoveInOrder(std::vector<Component*>& list, Component& component);
     uint64_t DueFrame() const;
 
     RoutineScheduler& routines;
@@ -126,7 +130,8 @@ private:
     uint64_t nextCreationSequence = 1;
     std::vector<Component*> ordered;  // created components by (execution order, creation order)
     std::vector<Component*> phaseBuffer;
-    // Components with their own OnUpdate or OnLateUpdate, in the same order. Components created
+    // Components with their own OnUpdate or OnLateUpdate, in the same order; the update list
+    // leaves out those resting (Component::SetWantsUpdate). Components created, resting or waking
     // meanwhile wait in `joining` until the next update or late update phase begins, so a list
     // never changes while it is walked.
     std::vector<Component*> updaters;

@@ -15,6 +15,7 @@
 #include "game/building/CameraRotate.h"
 #include "game/building/HouseController.h"
 #include "game/building/Inventory.h"
+#include "game/building/MoveObject.h"
 #include "game/core/MyEvent.h"
 #include "game/economy/Storage.h"
 #include "game/levels/Challenge.h"
@@ -89,6 +90,7 @@ void GameManger::StartChallenge() {
 // --- Pan and zoom ---
 
 void GameManger::OnUpdate() {
+    MoveObject::ShowDebugReadOut(isDebug);
     const std::vector<engine::Finger> fingers = Use.Select();
     const float pinch = engine::Gestures::PinchScale(fingers);
     const engine::Vec2 delta = engine::Gestures::ScreenDelta(fingers);

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,7 @@
 namespace game {
 
 bool MoveObject::alreadyItem = false;
+bool MoveObject::debugReadOut = false;
 
 namespace {
 
@@ -280,9 +282,28 @@ void MoveObject::OnPointerDown(const engine::PointerEvent& e) {
     currentPos = engine::Vec3(e.position, 0.0f);
     canMove = true;
     alreadyItem = true;
+    WantUpdatesWhileNeeded();
 }
 
+void MoveObject::ShowDebugReadOut(bool on) {
+    if (debugReadOut == on) return;
+    debugReadOut = on;
+    // Thumbnails out of the hierarchy catch up in their enable step.
+    engine::SceneManager::system().VisitActiveComponents([](engine::Component& component) {
+        if (auto* thumbnail = dynamic_cast<MoveObject*>(&component)) thumbnail->WantUpdatesWhileNeeded();
+        return false;
+    });
+}
+
+void MoveObject::OnEnable() { WantUpdatesWhileNeeded(); }
+
+void MoveObject::WantUpdatesWhileNeeded() { SetWantsUpdate(!firstUpdateDone || canMove || debugReadOut); }
+
 void MoveObject::OnUpdate() {
+    if (!firstUpdateDone) {
+        firstUpdateDone = true;
+        WantUpdatesWhileNeeded();
+    }
     DebugReadOut();
     if (isLock || !canMove) return;
     const bool released = engine::Input::pointerUp();
@@ -336,6 +357,7 @@ void MoveObject::EndPress() {
     alreadyItem = false;
     canChangeState = true;
     scrolling = false;
+    WantUpdatesWhileNeeded();
 }
 
 void MoveObject::FollowPointer() {

@@ -64,14 +64,23 @@ public:
 
     /// Some thumbnail is handling a press; shared by every thumbnail.
     static bool alreadyItem;
+    /// Every thumbnail shows the developer's size read-out each frame (GameManger::isDebug).
+    static bool debugReadOut;
     /// Forgets a press in progress; for the level loader and the test fixture.
-    static void ResetShared() { alreadyItem = false; }
+    static void ResetShared() {
+        alreadyItem = false;
+        debugReadOut = false;
+    }
+    /// Turns the size read-out of every thumbnail on or off; the level session calls it when its
+    /// debug switch changes.
+    static void ShowDebugReadOut(bool on);
 
     /// Builds the thumbnail of part t; called by the tray right after cloning the template.
     void Init(engine::Node& t, float size, engine::ScrollRect* scrollView, bool locked, PartUI* p);
     engine::Component* CloneInto(engine::Node& targetNode) const override;
     void RemapReferences(const engine::CloneMap& map) override;
     void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnEnable() override;
     void OnUpdate() override;
 
     void Unlock();
@@ -130,6 +139,10 @@ private:
     /// The copy rests in its card at another scale than its base one.
     bool ResizedInCard() const;
     void DebugReadOut();
+    /// A thumbnail runs its frame only while it has something to do in it: its first frame, a
+    /// press, the debug read-out. A tray of thousands then costs nothing a frame while idle.
+    void WantUpdatesWhileNeeded();
+    bool firstUpdateDone = false;
     bool Classify(bool released);
     void EndPress();
     void FollowPointer();

@@ -55,6 +55,30 @@ public:
     bool addedInLateUpdate = false;
 };
 
+/// Updates only while asked to; rests itself the first time it runs with `restNext` set.
+class Resting : public Ticker {
+public:
+    using Ticker::Ticker;
+    void OnUpdate() override {
+        Ticker::OnUpdate();
+        if (std::exchange(restNext, false)) SetWantsUpdate(false);
+    }
+    void Want(bool value) { SetWantsUpdate(value); }
+    bool restNext = false;
+};
+
+/// Wakes or rests another component during its own update.
+class Switcher : public Ticker {
+public:
+    using Ticker::Ticker;
+    void OnUpdate() override {
+        Ticker::OnUpdate();
+        if (other != nullptr) other->Want(wake);
+    }
+    Resting* other = nullptr;
+    bool wake = false;
+};
+
 /// Has no per-frame hook at all.
 class Still : public engine::Component {};
 
@@ -95,6 +119,57 @@ TEST(UpdateListTest, ADestroyedComponentUpdatesUntilTheDestroyPassThenLeaves) {
     journal.clear();
     world.Step();
     EXPECT_THAT(journal, ElementsAre("kept", "new"));
+}
+
+TEST(UpdateListTest, ARestingComponentIsPassedOverAndWakesInItsOldPlace) {
+    testing_support::TestWorld world;
+    journal.clear();
+    engine::Node& node = engine::Node::Create("Node");
+    node.AddComponent<Ticker>("a");
+    Resting& resting = node.AddComponent<Resting>("resting");
+    resting.Want(false);  // before its creation step: it never joins
+    Switcher& switcher = node.AddComponent<Switcher>("switcher");
+    node.AddComponent<Ticker>("z");
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "switcher", "z"));
+
+    // Woken by a component after it in the same phase: from the next phase on, in its old place.
+    journal.clear();
+    switcher.other = &resting;
+    switcher.wake = true;
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "switcher", "z"));
+    journal.clear();
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "resting", "switcher", "z"));
+
+    // Resting itself mid-phase, then rested by another (twice, harmlessly) before its turn.
+    journal.clear();
+    switcher.other = nullptr;
+    resting.restNext = true;
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "resting", "switcher", "z"));
+    journal.clear();
+    resting.Want(true);
+    resting.Want(false);
+    resting.Want(false);
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "switcher", "z"));
+
+    // Woken between frames; resting and waking again around another's removal keeps its place.
+    journal.clear();
+    resting.Want(true);
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "resting", "switcher", "z"));
+    journal.clear();
+    node.GetComponent<Ticker>()->Destroy();  // "a" goes; the list stays in order around it
+    resting.Want(false);
+    resting.Want(true);
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("a", "resting", "switcher", "z"));
+    journal.clear();
+    world.Step();
+    EXPECT_THAT(journal, ElementsAre("resting", "switcher", "z"));
 }
 
 }  // namespace

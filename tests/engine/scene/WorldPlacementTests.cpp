@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +99,64 @@ TEST(WorldPlacementTest, EveryChangeShowsInTheNextReadOfTheSubtree) {
             EXPECT_NEAR(glm::distance(node->position(), position), 0.0f, 1e-4f);
         }
     }
+}
+
+/// Reads its node's placement while it is being told it changed, as a box volume or an interface
+/// element may: the read makes the node (and its ancestors) fresh in the middle of the marking.
+class EagerReader : public engine::Component {
+public:
+    EagerReader() { watchesPlacement = true; }
+
+private:
+    void OnPlacementChanged() override { (void)node().worldMatrix(); }
+};
+
+// A change marks the node's subtree stale and skips every node found stale already, which holds
+// only while a stale node's descendants are all stale. Reads in any order (each freshens a node
+// and its ancestors), changes, re-parentings and readers inside the marking keep it: any node
+// left fresh under a stale one would show an old placement in a later read.
+TEST(WorldPlacementTest, ReadsAndChangesInAnyOrderAlwaysReadAsFromScratch) {
+    testing_support::TestWorld world;
+    std::vector<Node*> nodes{&Node::Create("Root")};
+    for (int i = 1; i < 24; ++i) {
+        Node& node = nodes[static_cast<std::size_t>(i - 1) / 2]->CreateChild("Node" + std::to_string(i));
+        if (i % 5 == 0) node.AddComponent<EagerReader>();
+        nodes.push_back(&node);
+    }
+    uint32_t state = 7;
+    const auto next = [&state](uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const auto isAncestorOrSelf = [](const Node* maybe, const Node* of) {
+        for (const Node* n = of; n != nullptr; n = n->parent())
+            if (n == maybe) return true;
+        return false;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        Node& node = *nodes[next(static_cast<uint32_t>(nodes.size()))];
+        switch (next(6)) {
+        case 0:
+        case 1:
+            ExpectNear(node.worldMatrix(), FromScratch(node), "world");
+            break;
+        case 2:
+            node.localPosition = Vec3(static_cast<float>(next(7)), 1.0f, -static_cast<float>(next(5)));
+            break;
+        case 3:
+            node.localRotation = engine::EulerRotation(0, static_cast<float>(next(360)), 0);
+            break;
+        case 4:
+            node.localScale = Vec3(0.5f + static_cast<float>(next(4)) * 0.5f);
+            break;
+        default: {
+            Node& other = *nodes[next(static_cast<uint32_t>(nodes.size()))];
+            if (!isAncestorOrSelf(&node, &other)) node.SetParent(&other, next(2) == 0);
+        }
+        }
+        if (HasFailure()) FAIL() << "after step " << step;
+    }
+    for (Node* node : nodes) ExpectNear(node->worldMatrix(), FromScratch(*node), node->name.c_str());
 }
 
 }  // namespace

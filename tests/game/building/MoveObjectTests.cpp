@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/building/GameManger.h"
 #include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
 #include "tests/game/building/TrayLevel.h"
@@ -149,6 +150,22 @@ TEST(MoveObjectTest, SecondThumbnailIgnoredWhileOneIsDragged) {
     EXPECT_FALSE(world.Thumbnail(2)->canMove);
     world.Touch().Release(1).And().Release(0);
     world.Step(3);
+}
+
+// Idle thumbnails skip their frame; the session's debug switch still reaches every one of them.
+TEST(MoveObjectTest, TheDebugSwitchShowsTheSizeReadOutOnIdleThumbnails) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1}, {.id = 2}}));
+    world.Step(3);
+    game::GameManger* session = game::GameManger::Instance();
+    ASSERT_NE(session, nullptr);
+    world.Thumbnail(1)->debugSize = world.Thumbnail(2)->debugSize = -1.0f;  // marks a read-out not made
+    world.Step(2);
+    EXPECT_EQ(world.Thumbnail(2)->debugSize, -1.0f) << "switched off: no read-out";
+    session->isDebug = true;
+    world.Step(2);
+    EXPECT_GT(world.Thumbnail(1)->debugSize, 0.0f);
+    EXPECT_GT(world.Thumbnail(2)->debugSize, 0.0f);
 }
 
 TEST(MoveObjectTest, AFullSizePartRestsFittedInItsCardAndIsLiftedOutAtItsOwnSize) {
