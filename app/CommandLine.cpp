@@ -57,6 +57,7 @@ std::string Usage() {
            "       velmora --check-building FILE\n"
            "       velmora --translate-phrases KEY... [--translate-endpoint URL]\n"
            "       velmora --render-pictures DIR\n"
+           "       velmora --contact-sheet FILE\n"
            "       velmora --help\n"
            "Plays the world or building model named; without either it starts the game as a player's launch\n"
            "does (the start-up scene, then the tutorial level or the menu). It opens a window when a display\n"
@@ -92,6 +93,8 @@ std::string Usage() {
            "                    \"translation\".\"endpoint\" of content/settings.json\n"
            "  --render-pictures DIR  draw every catalogue world's unfinished and finished pictures off-screen\n"
            "                    into DIR where the catalogue's keys put them (DIR content: the shipped ones) and "
+           "exit\n"
+           "  --contact-sheet FILE  tile every catalogue world's finished picture with its name into one PNG and "
            "exit\n";
 }
 
@@ -142,6 +145,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
         } else if (arg == "--render-pictures") {
             if (!value(text) || text.empty()) return "--render-pictures needs a folder";
             out.renderPictures = text;
+        } else if (arg == "--contact-sheet") {
+            if (!value(text) || text.empty()) return "--contact-sheet needs a file";
+            out.contactSheet = text;
         } else if (arg == "--frames") {
             if (!value(text) || !ParseNumber(text, out.frames) || out.frames < 0)
                 return fmt::format("--frames needs a whole number of frames, 0 or more (got '{}')", text);
@@ -224,6 +230,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLi
     if (!out.translateEndpoint.empty() && out.translatePhrases.empty())
         return "--translate-endpoint needs --translate-phrases";
     if (out.playsLevel() && !out.renderPictures.empty()) return "--render-pictures cannot be used with a level to play";
+    if (out.playsLevel() && !out.contactSheet.empty()) return "--contact-sheet cannot be used with a level to play";
     return std::nullopt;
 }
 

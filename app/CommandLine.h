@@ -22,6 +22,7 @@ struct CommandLine {
     std::vector<std::string> translatePhrases;  // fill these phrase keys' missing languages and exit
     std::string translateEndpoint;              // the translation service; empty: content/settings.json's
     std::filesystem::path renderPictures;       // draw every catalogue world's pictures into this folder and exit
+    std::filesystem::path contactSheet;         // tile every world's finished picture into this PNG and exit
     // Playing a level headless
     std::string world;               // a world of the catalogue, by iD
     std::filesystem::path building;  // a building model opened with no world

@@ -1,6 +1,7 @@
 // velmora: the desktop program.
 
 #include "app/CommandLine.h"
+#include "app/ContactSheet.h"
 #include "app/HeadlessPlay.h"
 #include "app/TranslatePhrases.h"
 #include "app/WindowOptions.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     }
     if (!options.translatePhrases.empty()) return app::RunTranslatePhrases(options);
     if (!options.renderPictures.empty()) return app::RunRenderPictures(options.renderPictures);
+    if (!options.contactSheet.empty()) return app::RunContactSheet(options.contactSheet);
     // The game on a screen, unless it runs headless: by choice (--headless) or for want of a display.
     const app::DisplayMode mode = app::ResolveDisplayMode(window);
     if (mode == app::DisplayMode::Window || mode == app::DisplayMode::Offscreen)

@@ -1,5 +1,7 @@
 #include "app/ui/InterfaceRenderer.h"
 
+#include "app/ui/TextFit.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -275,50 +277,6 @@ void InterfaceRenderer::DrawItems(const std::vector<engine::InterfaceDrawItem>& 
 
 // --- Texts ---
 
-namespace {
-
-TextAlign HorizontalOf(engine::TextAlignment alignment) {
-    switch (alignment) {
-        case engine::TextAlignment::UpperCenter:
-        case engine::TextAlignment::MiddleCenter:
-        case engine::TextAlignment::LowerCenter:
-            return TextAlign::Center;
-        case engine::TextAlignment::UpperRight:
-        case engine::TextAlignment::MiddleRight:
-        case engine::TextAlignment::LowerRight:
-            return TextAlign::Right;
-        default:
-            return TextAlign::Left;
-    }
-}
-
-/// 0 top, 0.5 middle, 1 bottom.
-float VerticalOf(engine::TextAlignment alignment) {
-    switch (alignment) {
-        case engine::TextAlignment::MiddleLeft:
-        case engine::TextAlignment::MiddleCenter:
-        case engine::TextAlignment::MiddleRight:
-            return 0.5f;
-        case engine::TextAlignment::LowerLeft:
-        case engine::TextAlignment::LowerCenter:
-        case engine::TextAlignment::LowerRight:
-            return 1.0f;
-        default:
-            return 0.0f;
-    }
-}
-
-/// Screen pixels per canvas unit along the element's width.
-float PixelsPerUnit(const engine::InterfaceDrawItem& item) {
-    const float units = item.graphic->rectTransform().rect().width();
-    const float pixels = glm::length(item.corners[2] - item.corners[1]);
-    if (units > 0 && pixels > 0) return pixels / units;
-    const engine::Canvas* canvas = engine::Canvas::RootOf(item.graphic->node());
-    return canvas != nullptr ? canvas->scaleFactor() : 1.0f;
-}
-
-}  // namespace
-
 void InterfaceRenderer::LayOutTexts() {
     if (text == nullptr) return;
     // Laying a text out may grow or restart the atlas, which spoils layouts made before it in the
@@ -328,16 +286,16 @@ void InterfaceRenderer::LayOutTexts() {
         for (const engine::InterfaceDrawItem& item : items) {
             const auto* graphic = dynamic_cast<const engine::TextGraphic*>(item.graphic);
             if (graphic == nullptr || item.culled) continue;
-            const float scale = PixelsPerUnit(item);
             CachedText& cached = texts[graphic];
             cached.frameUsed = frame;
             std::vector<engine::TextRun> runs = graphic->Runs();
             std::string plain;
             for (const engine::TextRun& run : runs) plain += run.text;
-            const std::string family = graphic->font.empty() ? std::string(FontLibrary::DefaultFamily) : graphic->font;
-            const float pixelSize = std::clamp(graphic->fontSize * scale, 1.0f, TextSystem::MaxPixelSize);
-            const float boxWidth = glm::length(item.corners[2] - item.corners[1]);
-            const TextAlign align = HorizontalOf(graphic->alignment);
+            const TextStyle style = TextStyleInBox(item, *graphic);
+            const std::string& family = style.family;
+            const float pixelSize = style.pixelSize;
+            const float boxWidth = TextBoxSize(item).x;
+            const TextAlign align = style.align;
             const bool same = cached.text == plain && cached.family == family && cached.pixelSize == pixelSize &&
                               cached.boxWidth == boxWidth && cached.align == align &&
                               cached.generation == text->atlas().generation() && round == 0 &&
@@ -354,7 +312,7 @@ void InterfaceRenderer::LayOutTexts() {
             for (const engine::TextRun& run : cached.runs)
                 cached.runEnds.push_back(end += static_cast<uint32_t>(run.text.size()));
             const uint64_t before = text->atlas().generation();
-            cached.layout = text->Layout(plain, TextStyle{family, pixelSize, align, std::max(boxWidth, 1.0f)});
+            cached.layout = text->Layout(plain, style);
             cached.generation = cached.layout.atlasGeneration;
             if (text->atlas().generation() != before) stale = true;
         }
@@ -395,7 +353,7 @@ void InterfaceRenderer::AddText(const engine::InterfaceDrawItem& item, const eng
     const engine::Vec2 across = boxWidth > 0 ? (item.corners[2] - item.corners[1]) / boxWidth : engine::Vec2(1, 0);
     const engine::Vec2 down = boxHeight > 0 ? (item.corners[0] - item.corners[1]) / boxHeight : engine::Vec2(0, -1);
     const bool upright = std::abs(across.y) < 1e-4f && std::abs(down.x) < 1e-4f;
-    const float top = std::round((boxHeight - layout.height) * VerticalOf(graphic.alignment));
+    const float top = TextTopInBox(layout, boxHeight, graphic.alignment);
     engine::Vec2 origin = topLeft + down * top;
     if (upright) origin = glm::round(origin);
     auto place = [&](float x, float y) { return origin + across * x + down * y; };
@@ -507,7 +465,7 @@ void InterfaceRenderer::AddImage(const engine::InterfaceDrawItem& item) {
     // A shape (or a plain rectangle, a shape with square corners), drawn from its distance field
     // in its own axes; the quad grows to make room for the shadow.
     const SpriteShape shape = sprite != nullptr ? sprite->shape : SpriteShape{};
-    const float scale = PixelsPerUnit(item);
+    const float scale = InterfacePixelsPerUnit(item);
     q.mode = Mode::Shape;
     q.shape = shape;
     q.half = {width * 0.5f, height * 0.5f};

@@ -118,8 +118,13 @@ void AgeHeaderItem::OnEnable() { Translation::LanguageChanged().Add(this, &AgeHe
 
 void AgeHeaderItem::OnDisable() { Translation::LanguageChanged().Remove(this, &AgeHeaderItem::TranslateLabel); }
 
-void AgeHeaderItem::TranslateLabel() {
-    if (engine::Text* label = mText.Get()) label->text = WorldTreeList::HeaderText(age);
+void AgeHeaderItem::TranslateLabel() { ShowLabel(WorldTreeList::HeaderText(age)); }
+
+void AgeHeaderItem::ShowLabel(const std::string& label) {
+    engine::Text* text = mText.Get();
+    if (text == nullptr) return;
+    text->text = label;
+    text->fontSize = label.find('\n') == std::string::npos ? labelSize : twoLineLabelSize;
 }
 
 void AgeHeaderItem::SetItemData(int index, bool expanded, const Age& shownAge, bool isLock) {
@@ -198,7 +203,7 @@ engine::ListRow* AgeTreeList::HeaderRow(engine::ListView& list, int ageIndex, co
     }
     row->userInt1 = ageIndex;
     row->userInt2 = 0;
-    if (engine::Text* text = header->mText.Get()) text->text = label;
+    header->ShowLabel(label);
     const Age& age = Ages()[static_cast<std::size_t>(ageIndex)];
     header->SetItemData(ageIndex, mTreeItemCountMgr.IsExpanded(ageIndex), age, isLock);
     return row;

@@ -68,6 +68,8 @@ public:
     void Init();
     void SetItemData(int index, bool expanded, const Age& shownAge, bool isLock);
     void SetExpand(bool expanded);
+    /// Shows the header's text; a text of two lines (a coming-soon age) is set smaller to fit.
+    void ShowLabel(const std::string& label);
     void OnClick();
     bool expanded() const { return isExpanded; }
 
@@ -82,6 +84,8 @@ public:
     engine::Handle<engine::Image> mImageAvtTile;
     engine::Handle<engine::Image> mImageTile;
     engine::Handle<engine::Node> mask;
+    float labelSize = 50;         // canvas units
+    float twoLineLabelSize = 38;  // the two lines of a coming-soon age, Thai marks included
     engine::Color lockColor{0.45f, 0.50f, 0.58f, 1.0f};
     engine::Color unlockColor{0.145f, 0.196f, 0.290f, 1.0f};
     engine::Handle<engine::Node> newLabel;

@@ -38,6 +38,7 @@ using namespace panels;
 const engine::Color Gold{1.0f, 0.77f, 0.2f, 1.0f};
 const engine::Color Slate{0.62f, 0.66f, 0.72f, 1.0f};
 const engine::Color Sky{0.56f, 0.78f, 0.96f, 1.0f};
+constexpr float WheelButtonLabelSize = 42;  // canvas units; a button's own is 54
 
 engine::Text& TextAt(engine::Node& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                      engine::Vec2 size, float fontSize, const std::string& text = {}) {
@@ -243,6 +244,10 @@ WheelSpinner& BuildPrizeWheelPanel(engine::Node& parent, const MenuRewardsBalanc
     });
     engine::Button& watch =
         ButtonAt(root, RewardPanelNames::WatchSpin, "+1 spin", {0.5f, 0}, {125, 56}, {230, 84}, Coral);
+    // The two buttons share the wheel's width: their labels are set smaller than a button's, so a
+    // longer word ("Крутить") stays on one line.
+    for (engine::Button* button : {&spin, &watch})
+        button->node().GetChild(0).GetComponent<engine::Text>()->fontSize = WheelButtonLabelSize;
     watch.onClick.AddBoundListener([owner = engine::Handle<WheelSpinner>(&spinner)] {
         if (WheelSpinner* alive = owner.Get()) alive->WatchVideo();
     });

@@ -183,7 +183,7 @@ void LevelEndPanels::BuildRewardPanel(engine::Node& canvasNode, engine::Canvas& 
     Place(card, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {1020, 660});
     Panel(card, panels::Paper, true, "card");
     Line(card, "Title", "Well built!", 255, 64, 90);
-    panel.infoHouse = &Line(card, "Info", "", 185, 36, 56);
+    panel.infoHouse = &Line(card, "Info", "", 175, 36, 96);  // two lines of a long description
 
     engine::Node& coinRow = card.CreateChild("CoinRow");
     Place(coinRow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-260, 60}, {420, 150});

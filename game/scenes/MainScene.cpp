@@ -524,7 +524,8 @@ void BuildMenuBackground(engine::Node& canvasNode, UIManager& bars, const Level&
     Panel(node, SheetColour, true, Sprites::Button);
     engine::Node& labelNode = node.CreateChild("Label");
     Rect(labelNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0}, {-100, 0});
-    Label(labelNode, "Menu background", 40, engine::TextAlignment::MiddleCenter).color = InkColour;
+    // Two lines of it fit the button.
+    Label(labelNode, "Menu background", 36, engine::TextAlignment::MiddleCenter).color = InkColour;
     engine::Node& mark = node.CreateChild("Chosen");
     Rect(mark, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-60, 0}, {76, 76});
     Panel(mark, FinishedColour, false, Sprites::Round);

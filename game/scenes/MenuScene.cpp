@@ -38,9 +38,9 @@
 #include "game/scenes/SceneParts.h"
 #include "game/services/UiContent.h"
 #include "game/ui/BackgroundPlay.h"
-#include "game/ui/MusicLibrary.h"
 #include "game/ui/FocusButton.h"
 #include "game/ui/ItemStore.h"
+#include "game/ui/MusicLibrary.h"
 #include "game/ui/ToggleSwitchAnimation.h"
 
 #include <array>
@@ -150,7 +150,7 @@ void BuildHeaderRow(engine::Node& row) {
     header.mImageAvtTile = &Panel(avatar, Teal, false, "round");
     engine::Node& label = Child(row, "Label");
     Rect(label, {0, 0}, {1, 1}, {0, 0.5f}, {150, 0}, {-330, 0});
-    header.mText = &Label(label, "", 50, engine::TextAlignment::MiddleLeft);
+    header.mText = &Label(label, "", header.labelSize, engine::TextAlignment::MiddleLeft);
     // The arrow's holder turns by the expanded state; the triangle inside points right at -90.
     engine::Node& arrow = Child(row, "Arrow");
     Rect(arrow, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-70, 0}, {60, 60});
@@ -340,7 +340,7 @@ void BuildJourneyPage(engine::Node& page, ListWorld& catalogue, const Level& big
             if (DisplayWorld* map = handle.Get()) map->OnClick();
         });
         engine::Node& progress = Child(frame, "Progress");
-        Rect(progress, {0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-80, 50});
+        Rect(progress, {0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-80, 60});  // room for Thai marks above and below
         display.progressLabel = &Label(progress, "", 36, engine::TextAlignment::MiddleCenter, Muted);
         listTop = FrameHeight + 40;
     }

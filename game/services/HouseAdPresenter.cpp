@@ -114,7 +114,7 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
     panels::Panel(picture, panels::Paper, true, "panel");
     engine::Node& name = picture.CreateChild("Building");
     panels::Place(name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -80}, {-80, 140});
-    panels::Label(name, building, 80, engine::TextAlignment::MiddleCenter, panels::Ink);
+    panels::Label(name, building, 64, engine::TextAlignment::MiddleCenter, panels::Ink);
     engine::Node& play = picture.CreateChild("Play");
     panels::Place(play, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {160, 160});
     panels::Panel(play, panels::Teal, false, "round");

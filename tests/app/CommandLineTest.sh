@@ -13,7 +13,7 @@ fail() {
 }
 
 options=(--window --offscreen --headless --size --screenshot --data-dir --world --building --script
-    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --clock --zone --seed --check-building --render-pictures --help)
+    --print-state --pref --fixed-dt --frames --ads --ad-seconds --store --clock --zone --seed --check-building --render-pictures --contact-sheet --help)
 "$velmora" --help >"$work/help.txt" 2>&1 || fail "--help exited non-zero"
 for option in "${options[@]}"; do
     grep -q -- "^  ${option}[ ,]" "$work/help.txt" || fail "--help does not describe $option"
@@ -62,6 +62,11 @@ grep -q '^{"scene":"Menu","menu_tab":"MyWorld","worlds":\[{"iD":"cottage"' "$wor
 "$velmora" --headless --data-dir "$work/named" --world cottage --print-state >"$work/named.txt" 2>/dev/null ||
     fail "--headless --world cottage failed"
 grep -q '^{"ids":\[[0-9]' "$work/named.txt" || fail "no state line for the cottage: $(cat "$work/named.txt")"
+
+# The contact sheet of every world finished: a picture, the coming-soon card named as left out.
+"$velmora" --contact-sheet "$work/sheet.png" >"$work/sheet.txt" 2>&1 || fail "--contact-sheet failed: $(cat "$work/sheet.txt")"
+[ "$(head -c 4 "$work/sheet.png" | tail -c 3)" = "PNG" ] || fail "--contact-sheet wrote no PNG"
+grep -q "no finished picture, left out" "$work/sheet.txt" || fail "--contact-sheet named no card left out"
 
 [ "$failures" = 0 ] || exit 1
 echo "ok"
