@@ -464,13 +464,14 @@ engine::Button& DialogButton(engine::Node& card, const std::string& name, const 
     return node.AddComponent<engine::Button>();
 }
 
-void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& bars) {
+void BuildCompletion(engine::Scene& scene, engine::Node& area, UIManager& bars) {
     // The reward panel is built with the other panels that close the level (bars.reward).
     RewardPanel* reward = bars.reward.Get();
 
     // The light-up dialog: its content closes when the building is lit; the dialog itself is
-    // closed by the no-thanks button, or once its content is gone.
-    engine::Node& lightNode = canvasNode.CreateChild("LightPanel");
+    // closed by the no-thanks button, or once its content is gone. Both it and the lights switch
+    // stand in the area above the banner, which would otherwise cover the no-thanks button.
+    engine::Node& lightNode = area.CreateChild("LightPanel");
     Rect(lightNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Node& lightCard = DialogCard(lightNode, "Content", 470);
     DialogTitle(lightCard, "Light it up?");
@@ -502,7 +503,7 @@ void BuildCompletion(engine::Scene& scene, engine::Node& canvasNode, UIManager& 
     bars.lightPanel = &lightNode;
 
     // The lights switch of a lit building, shown with the completion layout.
-    engine::Node& switchNode = canvasNode.CreateChild("LightSwitch");
+    engine::Node& switchNode = area.CreateChild("LightSwitch");
     Rect(switchNode, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, MainScene::TrayHeight + 90}, {ButtonSize, ButtonSize});
     Panel(switchNode, SheetColour, true, Sprites::Button);
     Icon(switchNode, Sprites::Hint, IconSize, InkColour);
@@ -688,7 +689,7 @@ void MainScene::Build(engine::Scene& scene, const Level& menuBackground) {
     const HintParts hintParts = BuildHints(top, canvasNode, inventory);
     bars.completeDeactive.push_back(hintParts.hintButton);
     bars.completeDeactive.push_back(hintParts.autoFillButton);
-    BuildCompletion(scene, canvasNode, bars);
+    BuildCompletion(scene, content, bars);
     BuildMenuBackground(canvasNode, bars, menuBackground);
     level.tutorial2 = &BuildZoomTutorial(scene);
     // The cover stays above everything built since.

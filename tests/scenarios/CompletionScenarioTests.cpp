@@ -1,8 +1,11 @@
 // The end of a level as a player meets it: the offer to light the building up, the lit model, the
 // reward panel and the way back to the menu; the lights switch of a lit building.
 
+#include "engine/input/Input.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/building/House.h"
@@ -12,6 +15,7 @@
 #include "game/rewards/RewardPanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/RewardedVideo.h"
+#include "game/services/UiContent.h"
 #include "tests/game/support/HouseAds.h"
 #include "tests/scenarios/ShippedLevels.h"
 
@@ -68,6 +72,12 @@ TEST_F(CompletionScenarioTest, TheFirstLightUpIsFreeAndEveryLaterOneTakesAVideo)
     // The next building: the dialog offers a video, and no video means a notice and no light.
     FinishAndWaitForTheOffer("townhouse");
     ASSERT_TRUE(Shown("NoThanks"));
+    {
+        const engine::RectTransform& refuse = engine::RectTransform::Of(*engine::SceneManager::FindNode("NoThanks"));
+        EXPECT_GE(refuse.LocalToScreen(refuse.rect().min).y,
+                  static_cast<float>(engine::Screen::height()) * game::UiContent::BannerShare() - 0.5f)
+            << "the way out stands above the banner, where a finger can reach it";
+    }
     ASSERT_TRUE(Shown("Video"));
     ASSERT_FALSE(ads.IsRewardedVideoReady());
     Tap("LightItUp");
