@@ -68,18 +68,9 @@ public:
         Settle();
         ASSERT_EQ(Scene(), "Menu");
     }
-    void Settle() {
-        Step();
-        for (int i = 0; i < 300 && !game::LaunchSettled(); ++i) Step();
-        Step(5);
-    }
+    void Settle() { SettleLaunch(); }
     void Play(const std::string& text) {
-        engine::ScriptCommands commands = game::MenuCommands();
-        commands.merge(game::PlayCommands());
-        auto error = Touch().Append(text, "scenario", commands);
-        ASSERT_FALSE(error) << *error;
-        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
-        ASSERT_TRUE(Touch().finished());
+        PlayToEnd(text, "scenario");
         Settle();
     }
     static std::string Scene() {

@@ -56,18 +56,9 @@ public:
         Settle();
         Play("menu-tab Shop\n");
     }
-    void Settle() {
-        Step();
-        for (int i = 0; i < 300 && !game::LaunchSettled(); ++i) Step();
-        Step(5);
-    }
+    void Settle() { SettleLaunch(); }
     void Play(const std::string& text) {
-        engine::ScriptCommands commands = game::MenuCommands();
-        commands.merge(game::PlayCommands());
-        auto error = Touch().Append(text, "shop", commands);
-        ASSERT_FALSE(error) << *error;
-        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
-        ASSERT_TRUE(Touch().finished());
+        PlayToEnd(text, "shop");
         Step(5);
     }
     /// Steps the shop's pages with the arrow, as a player would, until the offer's page is shown.

@@ -45,18 +45,9 @@ public:
         engine::SceneManager::LoadScene(std::string(game::MenuScene::Name));
         Settle();
     }
-    void Settle() {
-        Step();
-        for (int i = 0; i < 300 && !game::LaunchSettled(); ++i) Step();
-        Step(5);
-    }
+    void Settle() { SettleLaunch(); }
     void Play(const std::string& text) {
-        engine::ScriptCommands commands = game::MenuCommands();
-        commands.merge(game::PlayCommands());
-        auto error = Touch().Append(text, "scenario", commands);
-        ASSERT_FALSE(error) << *error;
-        for (int i = 0; i < 100000 && !Touch().finished(); ++i) Step();
-        ASSERT_TRUE(Touch().finished());
+        PlayToEnd(text, "scenario");
         Settle();
         // The shop's pages may still be sliding onto their page.
         if (const auto* pager = engine::SceneManager::FindAny<game::SwipeControl>())
