@@ -69,10 +69,9 @@ void FloorDurableSave(benchmark::State& state) {
     bench_support::RecordFloor(state, "durable save", timer.perIteration());
 }
 
-// What the frame thread pays for a placement's save: the check and the hand-over to the flusher.
-// The saves come one after another without waiting, as placements in quick succession do, so
-// the flusher is busy writing an earlier value while the frame thread hands over the next one.
-void SaveFromFrameThread(benchmark::State& state) {
+/// Times the frame thread's part of a placement's save: the check and the hand-over to the
+/// flusher. With `waitEachTime` the flusher finishes each save before the next is handed over.
+void TimeHandOver(benchmark::State& state, bool waitEachTime) {
     SaveWorld world;
     const std::vector<int32_t> ids = PartIds(state);
     bench_support::ManualTimer timer;
@@ -80,28 +79,21 @@ void SaveFromFrameThread(benchmark::State& state) {
         timer.Start();
         game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
         timer.Stop(state);
+        if (waitEachTime) engine::NrbfFile::WaitUntilDurable();
     }
     engine::NrbfFile::WaitUntilDurable();
     bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The saves come one after another without waiting, as placements in quick succession do, so
+// the flusher is busy writing an earlier value while the frame thread hands over the next one.
+void SaveFromFrameThread(benchmark::State& state) { TimeHandOver(state, false); }
+
 // The same hand-over when the flusher has finished everything before it: a placement after a
 // quiet spell, the first save that wakes the flusher. Its file and folder were just forced onto
 // storage, which the check's look at the folder can find still settling.
-void SaveFromFrameThreadAfterQuiet(benchmark::State& state) {
-    SaveWorld world;
-    const std::vector<int32_t> ids = PartIds(state);
-    bench_support::ManualTimer timer;
-    for (auto _ : state) {
-        timer.Start();
-        game::SaveSystem::SaveInBackground<std::vector<int32_t>>("world_1", ids);
-        timer.Stop(state);
-        engine::NrbfFile::WaitUntilDurable();
-    }
-    bench_support::ReportAgainstFloor(state, "durable save", timer.perIteration());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void SaveFromFrameThreadAfterQuiet(benchmark::State& state) { TimeHandOver(state, true); }
 
 // From the hand-over until the new file is on storage: the whole write the flusher makes.
 void SaveUntilDurable(benchmark::State& state) {
