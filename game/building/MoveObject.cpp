@@ -106,6 +106,7 @@ Direction CurrentFacing() {
 engine::Component* MoveObject::CloneInto(engine::Node& targetNode) const {
     MoveObject& copy = targetNode.AddComponent<MoveObject>();
     copy.mask = mask;
+    copy.lockTemplate = lockTemplate;
     copy.color = color;
     return &copy;
 }
@@ -120,6 +121,8 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
         engine::Log::Info(std::string(RegisterLine));
     }
     isLock = locked;
+    if (isLock && !mask)
+        if (const engine::Node* veil = lockTemplate.Get()) mask = &engine::Clone(*veil, &node());
     if (engine::Node* overlay = mask.Get()) overlay->SetActive(isLock);
 
     engine::Node& copy = engine::Clone(t, &node());
@@ -181,7 +184,9 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     scroll = scrollView;
     originalX = rect.sizeDelta().x;
     sizeDeltaY = rect.sizeDelta().y;
-    MaximumSize(false);
+    // The card and its copy already stand at their full size in the tray (above), so growing them
+    // to it would animate each from its size to itself: a tray of thousands of cards would start
+    // with thousands of tweens that change nothing.
 }
 
 void MoveObject::FitInCard(const engine::Node& copy) {

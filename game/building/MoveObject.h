@@ -111,7 +111,8 @@ public:
     void OnPut(ObjectID& hit, std::function<void()> callback);
 
     // Scene configuration
-    engine::Handle<engine::Node> mask;  // lock overlay
+    engine::Handle<engine::Node> mask;          // lock overlay; a locked card's own, made by Init
+    engine::Handle<engine::Node> lockTemplate;  // what a locked card's overlay is cloned from
     engine::Color color{0.67f, 0.67f, 0.67f, 1.0f};
 
     engine::Handle<engine::ScrollRect> scroll;

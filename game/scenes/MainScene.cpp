@@ -368,8 +368,11 @@ engine::Node& BuildItemTemplate(engine::Node& tray) {
     Rect(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, MainScene::ThumbnailHeight});
     Panel(item, CardColour, true, Sprites::Card);
     // The lock: a grey veil over the card with a padlock. Its first child is the overlay the
-    // thumbnail sizes to the card's width; the veil itself follows the card.
-    engine::Node& lock = item.CreateChild("Lock");
+    // thumbnail sizes to the card's width; the veil itself follows the card. Only a locked card
+    // gets one (a building has a few among thousands of cards), so it is a template of its own
+    // beside the card's.
+    engine::Node& lock = tray.CreateChild("Lock");
+    lock.SetActive(false);
     Rect(lock, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Node& shade = lock.CreateChild("Shade");
     Rect(shade, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
@@ -378,7 +381,7 @@ engine::Node& BuildItemTemplate(engine::Node& tray) {
     Panel(veil, VeilColour, false, Sprites::Card);
     Icon(veil, Sprites::Lock, PadlockSize, WhiteColour);
     auto& move = item.AddComponent<MoveObject>();
-    move.mask = &lock;
+    move.lockTemplate = &lock;
     return item;
 }
 

@@ -63,6 +63,7 @@ TEST(InventoryTest, LockedPartWaitsForItsTab) {
     game::MoveObject& locked = *world.Thumbnail(3);
     EXPECT_TRUE(locked.isLock);
     EXPECT_TRUE(locked.mask->activeSelf());
+    EXPECT_FALSE(world.Thumbnail(4)->mask) << "only a locked card carries the veil";
     world.Play("drag-part 1\ndrag-part 2\n");
     EXPECT_FALSE(locked.isLock) << "the first tab's completion releases the first locked part";
     EXPECT_FALSE(locked.mask->activeSelf());
