@@ -26,9 +26,10 @@ class Reader : public JsonFields {
 public:
     using JsonFields::JsonFields;
 
-    bool ColorValue(const Json& v, const std::string& path, engine::Color& out) {
+    /// Reads the colour at path.key.
+    bool ColorValue(const Json& v, const std::string& path, std::string_view key, engine::Color& out) {
         if (v.is_string()) {
-            const std::string text = v.get<std::string>();
+            const std::string& text = v.get_ref<const std::string&>();
             unsigned value = 0;
             const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                              text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
@@ -40,15 +41,16 @@ public:
                 return true;
             }
         }
-        Problem(path, fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", Excerpt(v)));
+        Problem(Child(path, key), fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", Excerpt(v)));
         return false;
     }
 
     void DirectionValue(const Json& object, const std::string& path, std::string_view key, Direction& out) {
-        if (!object.contains(key)) return;
-        const Json& v = object.at(std::string(key));
+        const Json* field = Field(object, key);
+        if (field == nullptr) return;
+        const Json& v = *field;
         if (v.is_string())
-            if (auto d = DirectionFromName(v.get<std::string>())) {
+            if (auto d = DirectionFromName(v.get_ref<const std::string&>())) {
                 out = *d;
                 return;
             }
@@ -65,15 +67,15 @@ public:
         Vector(j, path, "position", mesh.position);
         Vector(j, path, "rotation", mesh.rotation);
         Vector(j, path, "scale", mesh.scale);
-        InRange(mesh.scale, Child(path, "scale"), ScaleRange);
-        if (j.contains("color")) ColorValue(j["color"], Child(path, "color"), mesh.color);
-        if (j.contains("emission")) {
-            engine::Color emission;
-            if (ColorValue(j["emission"], Child(path, "emission"), emission)) mesh.emission = emission;
+        InRange(mesh.scale, path, "scale", ScaleRange);
+        if (const Json* color = Field(j, "color")) ColorValue(*color, path, "color", mesh.color);
+        if (const Json* emission = Field(j, "emission")) {
+            engine::Color value;
+            if (ColorValue(*emission, path, "emission", value)) mesh.emission = value;
         }
-        if (j.contains("lit")) {
-            engine::Color lit;
-            if (ColorValue(j["lit"], Child(path, "lit"), lit)) mesh.lit = lit;
+        if (const Json* lit = Field(j, "lit")) {
+            engine::Color value;
+            if (ColorValue(*lit, path, "lit", value)) mesh.lit = value;
         }
     }
 
@@ -84,7 +86,7 @@ public:
         Vector(j, path, "position", node.position);
         Vector(j, path, "rotation", node.rotation);
         Vector(j, path, "scale", node.scale);
-        InRange(node.scale, Child(path, "scale"), ScaleRange);
+        InRange(node.scale, path, "scale", ScaleRange);
         Nodes(j, path, "children", node.children);
         List(j, path, "meshes", node.meshes, &Reader::Mesh);
     }
@@ -99,8 +101,9 @@ public:
     template <class T>
     void List(const Json& object, const std::string& path, std::string_view key, std::vector<T>& out,
               void (Reader::*readEntry)(const Json&, const std::string&, T&)) {
-        if (!object.contains(key)) return;
-        const Json& list = object.at(std::string(key));
+        const Json* field = Field(object, key);
+        if (field == nullptr) return;
+        const Json& list = *field;
         const std::string listPath = Child(path, key);
         if (!IsArray(list, listPath)) return;
         out.resize(list.size());
@@ -124,12 +127,13 @@ public:
         Bool(j, path, "defaultLock", id.defaultLock);
         Bool(j, path, "water", id.water);
         Float(j, path, "scale", id.scale);
-        if (id.scale != 0) InRange(id.scale, Child(path, "scale"), ScaleRange);  // 0: no scale of its own
+        if (id.scale != 0) InRange(id.scale, path, "scale", ScaleRange);  // 0: no scale of its own
         Float(j, path, "size", id.size);
         Float(j, path, "sizeDeltaX", id.sizeDeltaX);
-        if (j.contains("targets") && IsArray(j["targets"], Child(path, "targets"))) {
-            for (std::size_t i = 0; i < j["targets"].size(); ++i) {
-                const Json& t = j["targets"][i];
+        const Json* targets = Field(j, "targets");
+        if (targets != nullptr && IsArray(*targets, Child(path, "targets"))) {
+            for (std::size_t i = 0; i < targets->size(); ++i) {
+                const Json& t = (*targets)[i];
                 if (const std::optional<int> target = IntValue(t))
                     id.targets.push_back(*target);
                 else
@@ -156,9 +160,9 @@ public:
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"name", "tag", "position", "rotation", "scale", "meshes", "children", "id", "masks"});
         NodeFields(j, path, part.node);
-        if (j.contains("id")) {
+        if (const Json* id = Field(j, "id")) {
             part.id.emplace();
-            Identity(j["id"], Child(path, "id"), *part.id);
+            Identity(*id, Child(path, "id"), *part.id);
         }
         Nodes(j, path, "masks", part.masks);
     }
@@ -169,7 +173,7 @@ public:
         String(j, path, "name", section.name);
         if (section.name.empty()) Problem(Child(path, "name"), "every section needs a name");
         Float(j, path, "size", section.size);
-        InRange(section.size, Child(path, "size"), ScaleRange);
+        InRange(section.size, path, "size", ScaleRange);
         Vector(j, path, "position", section.position);
         Nodes(j, path, "scenery", section.scenery);
         List(j, path, "parts", section.parts, &Reader::Part);

@@ -63,6 +63,14 @@ ObjectID& CopyIdentity(const engine::Node& part, engine::Node& copy) {
     return identity;
 }
 
+/// The width of the hit box a node would get fitted to its own mesh: the mesh's bounds across, or
+/// the unit box's when it draws none.
+float FittedBoxWidth(const engine::Node& node) {
+    const auto* renderer = node.GetComponent<engine::MeshRenderer>();
+    if (renderer == nullptr || renderer->mesh == nullptr) return 1.0f;
+    return renderer->mesh->bounds().size.x;
+}
+
 void RemoveBox(engine::BoxCollider& box) {
     box.SetEnabled(false);  // out of the very next ray cast; the component goes at the frame's end
     box.Destroy();
@@ -153,8 +161,7 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     }
 
     if (auto* own = copy.GetComponent<engine::Renderer>()) render = own;
-    engine::BoxCollider& measure = copy.AddComponent<engine::BoxCollider>();
-    const float w = measure.size().x;
+    const float w = FittedBoxWidth(copy);
     const ObjectID& identity = *objectId;
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());

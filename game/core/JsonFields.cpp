@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -171,13 +172,52 @@ std::optional<float> AsFloat(const Json& v) {
     return static_cast<float>(n);
 }
 
+/// Whether the document opens arrays and objects more than `limit` deep: one pass over the text,
+/// skipping strings, before the parser (which recurses) ever sees it.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string JsonFields::Child(const std::string& path, std::string_view key) {
-    return fmt::format("{}.{}", path, Shown(key));
+    std::string child;
+    const std::string shown = Shown(key);
+    child.reserve(path.size() + 1 + shown.size());
+    child.append(path).append(1, '.').append(shown);
+    return child;
 }
 
-std::string JsonFields::Index(const std::string& path, std::size_t index) { return fmt::format("{}[{}]", path, index); }
+std::string JsonFields::Index(const std::string& path, std::size_t index) {
+    std::string indexed;
+    const std::string number = std::to_string(index);
+    indexed.reserve(path.size() + number.size() + 2);
+    indexed.append(path).append(1, '[').append(number).append(1, ']');
+    return indexed;
+}
+
+const JsonFields::Json* JsonFields::Field(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
 
 std::optional<int> JsonFields::IntValue(const Json& v) {
     if (v.is_number_unsigned()) {
@@ -198,6 +238,11 @@ std::string JsonFields::Excerpt(const Json& value) {
 }
 
 std::string JsonFields::Shown(std::string_view text, std::size_t length) {
+    // Most text is plain printable ASCII that fits (every field name of a building): it shows as it is.
+    const bool plain = text.size() < length && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    if (plain) return std::string(text);
     ExcerptText out(length);
     PutText(text, out, false);
     return std::move(out).Finish();
@@ -206,13 +251,9 @@ std::string JsonFields::Shown(std::string_view text, std::size_t length) {
 std::optional<JsonFields::Json> JsonFields::Parse(std::string_view text) {
     struct TooDeep {};
     // depth counts the arrays and objects already open around the one that starts.
-    const auto limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= MaxDepth) throw TooDeep{};
-        return true;
-    };
     try {
-        return Json::parse(text, limitDepth);
+        if (NestsDeeperThan(text, MaxDepth)) throw TooDeep{};
+        return Json::parse(text);
     } catch (const TooDeep&) {
         Problem("$", fmt::format("arrays and objects nest deeper than {} levels", MaxDepth));
     } catch (const Json::parse_error& e) {
@@ -249,8 +290,9 @@ void JsonFields::AllowOnly(const Json& object, const std::string& path,
 }
 
 void JsonFields::String(const Json& object, const std::string& path, std::string_view key, std::string& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object.at(std::string(key));
+    const Json* field = Field(object, key);
+    if (field == nullptr) return;
+    const Json& v = *field;
     if (v.is_string())
         out = v.get<std::string>();
     else
@@ -258,8 +300,9 @@ void JsonFields::String(const Json& object, const std::string& path, std::string
 }
 
 void JsonFields::Float(const Json& object, const std::string& path, std::string_view key, float& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object.at(std::string(key));
+    const Json* field = Field(object, key);
+    if (field == nullptr) return;
+    const Json& v = *field;
     if (const std::optional<float> n = AsFloat(v))
         out = *n;
     else if (v.is_number())
@@ -270,8 +313,9 @@ void JsonFields::Float(const Json& object, const std::string& path, std::string_
 }
 
 void JsonFields::Int(const Json& object, const std::string& path, std::string_view key, int& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object.at(std::string(key));
+    const Json* field = Field(object, key);
+    if (field == nullptr) return;
+    const Json& v = *field;
     if (const std::optional<int> n = IntValue(v))
         out = *n;
     else
@@ -281,8 +325,9 @@ void JsonFields::Int(const Json& object, const std::string& path, std::string_vi
 }
 
 void JsonFields::Bool(const Json& object, const std::string& path, std::string_view key, bool& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object.at(std::string(key));
+    const Json* field = Field(object, key);
+    if (field == nullptr) return;
+    const Json& v = *field;
     if (v.is_boolean())
         out = v.get<bool>();
     else
@@ -290,8 +335,9 @@ void JsonFields::Bool(const Json& object, const std::string& path, std::string_v
 }
 
 void JsonFields::Vector(const Json& object, const std::string& path, std::string_view key, engine::Vec3& out) {
-    if (!object.contains(key)) return;
-    const Json& v = object.at(std::string(key));
+    const Json* field = Field(object, key);
+    if (field == nullptr) return;
+    const Json& v = *field;
     std::optional<float> x, y, z;
     if (v.is_array() && v.size() == 3) x = AsFloat(v[0]), y = AsFloat(v[1]), z = AsFloat(v[2]);
     if (!x || !y || !z) {
@@ -301,13 +347,19 @@ void JsonFields::Vector(const Json& object, const std::string& path, std::string
     out = engine::Vec3(*x, *y, *z);
 }
 
-void JsonFields::InRange(float value, const std::string& path, JsonRange range) {
+void JsonFields::InRange(float value, const std::string& path, std::string_view key, JsonRange range) {
     if (value >= range.least && value <= range.most) return;
-    Problem(path, fmt::format("{} is outside the range {} to {}", value, range.least, range.most));
+    OutOfRange(value, Child(path, key), range);
 }
 
-void JsonFields::InRange(const engine::Vec3& value, const std::string& path, JsonRange range) {
-    for (int i = 0; i < 3; ++i) InRange(value[i], Index(path, static_cast<std::size_t>(i)), range);
+void JsonFields::InRange(const engine::Vec3& value, const std::string& path, std::string_view key, JsonRange range) {
+    for (int i = 0; i < 3; ++i)
+        if (!(value[i] >= range.least && value[i] <= range.most))
+            OutOfRange(value[i], Index(Child(path, key), static_cast<std::size_t>(i)), range);
+}
+
+void JsonFields::OutOfRange(float value, const std::string& path, JsonRange range) {
+    Problem(path, fmt::format("{} is outside the range {} to {}", value, range.least, range.most));
 }
 
 }  // namespace game

@@ -67,12 +67,17 @@ public:
     void Bool(const Json& object, const std::string& path, std::string_view key, bool& out);
     void Vector(const Json& object, const std::string& path, std::string_view key, engine::Vec3& out);
 
-    /// A problem at path unless value lies in range.
-    void InRange(float value, const std::string& path, JsonRange range);
-    /// A problem for each component of value outside range, at path[0], path[1] and path[2].
-    void InRange(const engine::Vec3& value, const std::string& path, JsonRange range);
+    /// A problem at path.key unless value lies in range.
+    void InRange(float value, const std::string& path, std::string_view key, JsonRange range);
+    /// A problem for each component of value outside range, at path.key[0], [1] and [2].
+    void InRange(const engine::Vec3& value, const std::string& path, std::string_view key, JsonRange range);
+
+    /// object[key], or nullptr when object is not an object or has no such member.
+    static const Json* Field(const Json& object, std::string_view key);
 
 private:
+    void OutOfRange(float value, const std::string& path, JsonRange range);
+
     std::vector<JsonProblem>& problems;
 };
 
