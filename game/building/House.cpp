@@ -13,7 +13,15 @@ void House::OnEnable() { MyEvent::OnCompleteAllPart.Add(this, &House::BuildDone)
 
 void House::OnDisable() { MyEvent::OnCompleteAllPart.Remove(this, &House::BuildDone); }
 
+void House::MakeFinishedModels() {
+    if (!makeFinished) return;
+    const std::function<void()> make = std::move(makeFinished);
+    makeFinished = nullptr;
+    make();
+}
+
 void House::BuildDone() {
+    MakeFinishedModels();
     if (engine::Node* assembling = building.Get()) assembling->SetActive(false);
     // Every section but the main one was split off the model being assembled and turns on its own;
     // each goes with it, or the finished model would show it a second time where it was moved to.
@@ -40,6 +48,7 @@ bool House::HasLightItUp() const {
 }
 
 void House::ShowBuilt() {
+    MakeFinishedModels();
     engine::Prefs::SetInt(HousePrefKey::LitUp(BuildingPath()), 1);
     engine::Node* unlit = demoBuilt.Get();
     if (unlit == nullptr) {
@@ -77,6 +86,7 @@ void House::SetLight(bool isOn) {
 }
 
 void House::ToggleLight(bool isOn) {
+    MakeFinishedModels();
     if (engine::Node* unlit = demoBuilt.Get()) unlit->SetActive(!isOn);
     if (engine::Node* lit = built.Get()) lit->SetActive(isOn);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     void ToggleLight(bool isOn);
     /// The stored choice: lights on (also when nothing is stored).
     bool GetLight() const;
+    /// Fills the finished models with their meshes, once: the first time either is shown. A
+    /// building in play does not hold two more copies of itself it may never show.
+    void MakeFinishedModels();
 
     static constexpr std::string_view ShakeTag = "build_rotate";
     static constexpr float ShakeSeconds = 1.0f;
@@ -54,6 +58,8 @@ public:
     engine::Handle<engine::Node> building;   // the model being assembled
     engine::Handle<engine::Node> built;      // the finished model, lit
     engine::Handle<engine::Node> demoBuilt;  // the finished model before it is lit; may be empty
+    /// Builds the finished models' meshes into `built` and `demoBuilt`; run by MakeFinishedModels.
+    std::function<void()> makeFinished;
 
     // Set from the world when the level opens
     int32_t coin = 0;  // paid on completion; 0 when the building was completed before

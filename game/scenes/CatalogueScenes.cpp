@@ -42,7 +42,7 @@ bool IsPlainFileName(const std::string& name) {
 void RegisterTutorialScene(const std::string& sceneName, BuildingModel model) {
     engine::SceneManager::Register(
         sceneName, [shared = std::make_shared<const BuildingModel>(std::move(model))](engine::Scene& scene) {
-            BuildLevelScene(scene, *shared);
+            BuildLevelScene(scene, shared);
             BuildFirstTutorial(scene);
         });
 }

@@ -179,13 +179,18 @@ void BuildAssembled(Builder& builder, const BuildingModel& model, engine::Node& 
     }
 }
 
-engine::Node& BuildFinished(Builder& builder, const BuildingModel& model, engine::Node& building, std::string_view name,
-                            const std::vector<NodeRecord>& authored, Builder::Glow glow) {
+/// A finished model's holder, inactive and empty: FillFinished gives it its meshes when it is
+/// first shown.
+engine::Node& FinishedHolder(engine::Node& building, std::string_view name) {
     engine::Node& holder = building.CreateChild(std::string(name));
     holder.SetActive(false);
+    return holder;
+}
+
+void FillFinished(Builder& builder, const BuildingModel& model, engine::Node& holder,
+                  const std::vector<NodeRecord>& authored, Builder::Glow glow) {
     if (authored.empty()) BuildAssembled(builder, model, holder, glow);
     for (const NodeRecord& piece : authored) builder.Node(piece, holder, glow);
-    return holder;
 }
 
 void BuildSection(Builder& builder, const SectionRecord& section, engine::Node& generator, HousePart& record,
@@ -289,7 +294,8 @@ void BuildPool(engine::Scene& scene) {
 
 }  // namespace
 
-LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model) {
+LevelSceneParts BuildLevelScene(engine::Scene& scene, std::shared_ptr<const BuildingModel> shared) {
+    const BuildingModel& model = *shared;
     LevelSceneParts made;
     Builder builder;
 
@@ -322,10 +328,15 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model
 
     house.building = &generatorNode;
     const bool derived = model.built.empty();
-    house.built = &BuildFinished(builder, model, buildingNode, LevelSceneNames::Built, model.built, Builder::Glow::Lit);
-    if (derived || !model.demoBuilt.empty())
-        house.demoBuilt = &BuildFinished(builder, model, buildingNode, LevelSceneNames::DemoBuilt, model.demoBuilt,
-                                         Builder::Glow::Plain);
+    house.built = &FinishedHolder(buildingNode, LevelSceneNames::Built);
+    if (derived || !model.demoBuilt.empty()) house.demoBuilt = &FinishedHolder(buildingNode, LevelSceneNames::DemoBuilt);
+    house.makeFinished = [shared, lit = house.built, unlit = house.demoBuilt] {
+        Builder finishing;
+        if (engine::Node* holder = lit.Get())
+            FillFinished(finishing, *shared, *holder, shared->built, Builder::Glow::Lit);
+        if (engine::Node* holder = unlit.Get())
+            FillFinished(finishing, *shared, *holder, shared->demoBuilt, Builder::Glow::Plain);
+    };
 
     BuildCamera(scene, model, made);
     BuildLights(scene, model);
@@ -357,7 +368,7 @@ engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model
 
 void RegisterLevelScene(const std::string& sceneName, BuildingModel model) {
     engine::SceneManager::Register(sceneName, [shared = std::make_shared<const BuildingModel>(std::move(model))](
-                                                  engine::Scene& scene) { BuildLevelScene(scene, *shared); });
+                                                  engine::Scene& scene) { BuildLevelScene(scene, shared); });
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "game/building/BuildingModel.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,9 @@ enum class BuildingLook { Unfinished, Finished };
 /// `parent` named after the model; the sections stand where the level scene puts them.
 engine::Node& BuildBuildingLook(engine::Node& parent, const BuildingModel& model, BuildingLook look);
 
-/// Builds the level scene of a model into `scene` (a scene being loaded).
-LevelSceneParts BuildLevelScene(engine::Scene& scene, const BuildingModel& model);
+/// Builds the level scene of a model into `scene` (a scene being loaded). The scene keeps the
+/// model: its finished models are built from it when the building is complete.
+LevelSceneParts BuildLevelScene(engine::Scene& scene, std::shared_ptr<const BuildingModel> model);
 /// Registers a scene of that name that builds the model each time it is loaded.
 void RegisterLevelScene(const std::string& sceneName, BuildingModel model);
 

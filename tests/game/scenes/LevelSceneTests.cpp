@@ -110,10 +110,14 @@ TEST(LevelSceneTest, EveryShippedWorldOpensAsAPlayableLevel) {
         ASSERT_TRUE(orbit);
         EXPECT_FALSE(orbit->enabled()) << "the orbit waits for the finished building";
 
-        const game::House& house = world.house();
+        game::House& house = world.house();
         EXPECT_FALSE(house.built->activeSelf());
         ASSERT_TRUE(house.demoBuilt);
         EXPECT_FALSE(house.demoBuilt->activeSelf());
+        EXPECT_EQ(house.built->GetComponentsInChildren<engine::MeshRenderer>(true).size(), 0u)
+            << "the finished models wait, empty, for the building to be complete";
+        house.MakeFinishedModels();
+        EXPECT_FALSE(house.built->activeSelf());
         EXPECT_EQ(Glows(*house.built), HasLitMeshes(model)) << "the lit model glows where the model says";
         EXPECT_FALSE(Glows(*house.demoBuilt));
         EXPECT_EQ(house.coin, target.reward);
