@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/Prefs.h"
@@ -174,6 +175,17 @@ void Inventory::Add(engine::Node& t, float size, bool isLock) {
     }
     if (auto* move = thumbnail.GetComponent<MoveObject>()) move->Init(t, size, nowRect.Get(), isLock, tab);
     thumbnail.SetActive(true);
+}
+
+std::shared_ptr<engine::Material> Inventory::TrayMaterial(const std::shared_ptr<engine::Material>& source) {
+    if (!source) return source;
+    TrayLook& look = trayLooks[source.get()];
+    if (!look.tray || look.source.lock() != source) {
+        look.source = source;
+        look.tray = source->Instantiate();
+        look.tray->SetRenderQueue(MoveObject::TrayRenderQueue);
+    }
+    return look.tray;
 }
 
 void Inventory::HandThumbnailsToTabs() {

@@ -14,10 +14,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 struct AudioClip;
+class Material;
 class Node;
 class ScrollRect;
 class Toggle;
@@ -56,6 +58,11 @@ public:
     /// Gives each tab button the thumbnails made in its row, so that its first completeness check
     /// need not search the row's copies; the generator calls it once the thumbnails are made.
     void HandThumbnailsToTabs();
+    /// The tray's look of a building material: the same material drawn after the scene's
+    /// transparent geometry. One per material, shared by every copy in the tray that uses it (so
+    /// they draw together); a copy that glows gets its own when it starts (a renderer copies a
+    /// shared material before it changes it).
+    std::shared_ptr<engine::Material> TrayMaterial(const std::shared_ptr<engine::Material>& source);
     void ChangeValue(engine::Toggle& changed, int index);
     /// Node i (0-based) of the list is active exactly when index == i + 1.
     static void ToggleTransGroup(int index, const std::vector<engine::Handle<engine::Node>>& list);
@@ -144,6 +151,12 @@ private:
     engine::Routine PlaceAll();
 
     std::vector<TabThumbnails> tabThumbnails;
+
+    struct TrayLook {
+        std::weak_ptr<engine::Material> source;  // tells a material gone from a new one at its address
+        std::shared_ptr<engine::Material> tray;
+    };
+    std::unordered_map<const engine::Material*, TrayLook> trayLooks;
 };
 
 }  // namespace game

@@ -153,8 +153,15 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     if (auto* box = copy.GetComponent<engine::BoxCollider>()) RemoveBox(*box);
 
     if (!isLock) {
+        Inventory* tray = Inventory::Existing();
         for (engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
             renderer->shadowCasting = engine::ShadowCasting::Off;
+            if (tray != nullptr) {
+                std::vector<std::shared_ptr<engine::Material>> looks = renderer->sharedMaterials();
+                for (auto& material : looks) material = tray->TrayMaterial(material);
+                renderer->SetSharedMaterials(std::move(looks));
+                continue;
+            }
             for (const auto& material : renderer->materials())
                 if (material) material->SetRenderQueue(TrayRenderQueue);
         }

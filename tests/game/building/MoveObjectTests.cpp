@@ -1,6 +1,9 @@
 #include "game/building/MoveObject.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/building/GameManger.h"
@@ -282,3 +285,29 @@ TEST(MoveObjectTest, EveryPlacementIsSavedBeforeTheTrayHearsOfIt) {
 }
 
 }  // namespace
+
+TEST(MoveObjectTest, TrayCopiesShareOneTrayLookOfTheirMaterialUntilOneGlows) {
+    TrayLevel world;
+    world.Open(OneSection({{.id = 1, .direction = Direction::N}, {.id = 2, .direction = Direction::N}}));
+    game::MoveObject& first = *world.Thumbnail(1);
+    game::MoveObject& second = *world.Thumbnail(2);
+    const std::shared_ptr<engine::Material> look = first.render->sharedMaterials().front();
+    EXPECT_EQ(look, second.render->sharedMaterials().front()) << "one tray look for the shared material";
+    EXPECT_EQ(look->renderQueue(), game::MoveObject::TrayRenderQueue);
+    const auto* part = engine::SceneManager::FindNode("Part1")->GetComponent<engine::MeshRenderer>();
+    EXPECT_NE(part->sharedMaterials().front(), look);
+    EXPECT_NE(part->sharedMaterials().front()->renderQueue(), game::MoveObject::TrayRenderQueue)
+        << "the building keeps its own";
+    const engine::Color unlit = look->GetColor(engine::Material::EmissionColorProperty);
+
+    const engine::Vec2 from = *game::ThumbnailPoint(1);
+    world.Touch().Press(0, from).MoveTo(0, from + engine::Vec2(0, 80), 3).MoveTo(0, world.Spot(1), 10);
+    world.Step(16);
+    ASSERT_TRUE(first.isLinearing);
+    const std::shared_ptr<engine::Material> glowing = first.render->sharedMaterials().front();
+    EXPECT_NE(glowing, look) << "the glowing copy lights its own material";
+    EXPECT_EQ(glowing->renderQueue(), game::MoveObject::TrayRenderQueue);
+    EXPECT_EQ(second.render->sharedMaterials().front(), look);
+    EXPECT_EQ(look->GetColor(engine::Material::EmissionColorProperty), unlit) << "the others do not glow with it";
+    world.Touch().Release(0);
+}
