@@ -2,7 +2,8 @@
 // level scene built from the model with "Main Scene" on top and runs the start steps, the
 // generator's (tabs, thumbnails, hiding, restoring, splitting) before the tray's (counter, report).
 // LevelStartFromFile reads the reference building's level file and starts its level, against the
-// floor: the same file read and built into plain nodes with world transforms and boxes.
+// floor: the same file read and built into plain nodes with world transforms and boxes;
+// ReadLevelFile is its first step alone (the file read and checked into the building model).
 
 #include "bench/FloorRatio.h"
 #include "bench/LevelFile.h"
@@ -175,7 +176,27 @@ void LevelStartFromFile(benchmark::State& state) {
     bench_support::ReportAgainstFloor(state, "level file", timer.perIteration());
 }
 
+// The first part of the level start alone: the same file read, parsed and checked into the
+// building model (no scene), against the same floor.
+void ReadLevelFile(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-level-read.json";
+    bench_support::WriteLevelFile(file, parts);
+    bench_support::ManualTimer timer;
+    for (auto _ : state) {
+        timer.Start();
+        game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
+        if (!loaded.model) std::abort();
+        benchmark::DoNotOptimize(loaded.model->sections.data());
+        timer.Stop(state);
+    }
+    std::filesystem::remove(file);
+    state.counters["parts"] = parts;
+    bench_support::ReportAgainstFloor(state, "level file", timer.perIteration());
+}
+
 BENCHMARK(FloorLevelFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ReadLevelFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(LevelStartFromFile)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK(LevelStart)
