@@ -282,9 +282,22 @@ BuildingLoadResult LoadBuildingModel(const std::filesystem::path& file) {
         result.problems.push_back({"$", "cannot open the file"});
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseBuildingModel(text.str());
+    // Read in one piece into text of the file's size: a stream grown as it goes would allocate,
+    // copy and free the text several times over for a large building. Whatever the size did not
+    // cover (a file with no size, or one still being written) follows from the stream.
+    std::string text;
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        in.clear();
+    }
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += std::move(rest).str();
+    return ParseBuildingModel(text);
 }
 
 std::string FormatProblems(const std::filesystem::path& file, const std::vector<BuildingProblem>& problems) {
