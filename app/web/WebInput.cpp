@@ -109,35 +109,20 @@ engine::Vec2 WebInput::CanvasPoint(double cssX, double cssY) const {
             static_cast<float>(canvas.pixelHeight()) - static_cast<float>(cssY) * scale};
 }
 
-int WebInput::FingerId(long browserId, bool create) {
-    const auto found = fingers.find(browserId);
-    if (found != fingers.end() || !create) return found == fingers.end() ? -1 : found->second;
-    // The lowest id no finger holds, as phones number their touches.
-    auto taken = [this](int candidate) {
-        for (const auto& [finger, used] : fingers)
-            if (used == candidate) return true;
-        return false;
-    };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers[browserId] = id;
-    return id;
-}
-
 void WebInput::Touch(int type, int browserId, double cssX, double cssY) {
     engine::InputState& input = engine.input();
     const engine::Vec2 at = CanvasPoint(cssX, cssY);
     switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
-            if (area.Contains(at)) input.PressTouch(FingerId(browserId, true), area.FromWindow(at));
+            if (area.Contains(at)) input.PressTouch(fingers.Press(browserId), area.FromWindow(at));
             break;
         case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            if (const int id = FingerId(browserId, false); id >= 0) input.MoveTouch(id, area.FromWindow(at));
+            if (const int id = fingers.Find(browserId); id >= 0) input.MoveTouch(id, area.FromWindow(at));
             break;
         default:  // end and cancel
-            if (const int id = FingerId(browserId, false); id >= 0) {
+            if (const int id = fingers.Find(browserId); id >= 0) {
                 input.ReleaseTouch(id, area.FromWindow(at));
-                fingers.erase(browserId);
+                fingers.Release(browserId);
             }
             break;
     }

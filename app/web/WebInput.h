@@ -5,9 +5,9 @@
 // key; a hidden tab pauses the game. Events arrive between frames and go straight to the engine.
 
 #include "app/window/PlayArea.h"
+#include "app/window/TouchIds.h"
 #include "engine/core/Math.h"
 
-#include <map>
 
 namespace engine {
 class Engine;
@@ -44,11 +44,10 @@ public:
 
 private:
     engine::Vec2 CanvasPoint(double cssX, double cssY) const;
-    int FingerId(long browserId, bool create);
 
     engine::Engine& engine;
     WebCanvas& canvas;
-    std::map<long, int> fingers;  // the browser's touch identifier to touch id
+    TouchIds fingers;  // the browser's touch identifiers to touch ids
     PlayArea area;
     int buttonsDown = 0;
 };

@@ -80,21 +80,6 @@ engine::Vec2 SdlInput::TouchPoint(float x, float y) const {
     return {x * static_cast<float>(window.pixelWidth()), (1.0f - y) * static_cast<float>(window.pixelHeight())};
 }
 
-int SdlInput::FingerId(int64_t sdlFinger, bool create) {
-    const auto found = fingers.find(sdlFinger);
-    if (found != fingers.end() || !create) return found == fingers.end() ? -1 : found->second;
-    // The lowest id no finger holds, as phones number their touches.
-    auto taken = [this](int candidate) {
-        for (const auto& [finger, used] : fingers)
-            if (used == candidate) return true;
-        return false;
-    };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers[sdlFinger] = id;
-    return id;
-}
-
 void SdlInput::Poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event);
@@ -170,19 +155,19 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN: {
             const engine::Vec2 at = TouchPoint(event.tfinger.x, event.tfinger.y);
             if (!area.Contains(at)) break;  // on a bar: the finger is not the game's
-            input.PressTouch(FingerId(event.tfinger.fingerId, true), area.FromWindow(at));
+            input.PressTouch(fingers.Press(event.tfinger.fingerId), area.FromWindow(at));
             break;
         }
         case SDL_FINGERMOTION: {
-            const int id = FingerId(event.tfinger.fingerId, false);
+            const int id = fingers.Find(event.tfinger.fingerId);
             if (id >= 0) input.MoveTouch(id, area.FromWindow(TouchPoint(event.tfinger.x, event.tfinger.y)));
             break;
         }
         case SDL_FINGERUP: {
-            const int id = FingerId(event.tfinger.fingerId, false);
+            const int id = fingers.Find(event.tfinger.fingerId);
             if (id < 0) break;
             input.ReleaseTouch(id, area.FromWindow(TouchPoint(event.tfinger.x, event.tfinger.y)));
-            fingers.erase(event.tfinger.fingerId);
+            fingers.Release(event.tfinger.fingerId);
             break;
         }
         case SDL_KEYDOWN:

@@ -7,10 +7,10 @@
 // (PlayArea): points are moved into it, and a press on a bar at the side is not the game's.
 
 #include "app/window/PlayArea.h"
+#include "app/window/TouchIds.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
-#include <map>
 
 union SDL_Event;
 
@@ -43,12 +43,11 @@ public:
 private:
     engine::Vec2 WindowPoint(float x, float y) const;
     engine::Vec2 TouchPoint(float x, float y) const;
-    int FingerId(int64_t sdlFinger, bool create);
     void UpdateScreenSize();
 
     engine::Engine& engine;
     const GlWindow& window;
-    std::map<int64_t, int> fingers;  // SDL finger to touch id
+    TouchIds fingers;  // SDL fingers to touch ids
     PlayArea area;
     int buttonsDown = 0;  // mouse buttons pressed on the play area, as bits of SDL's button numbers
     bool quitting = false;
