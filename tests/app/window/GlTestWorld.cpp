@@ -1,6 +1,15 @@
 #include "tests/app/window/GlTestWorld.h"
 
 #include "app/window/Screenshots.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Prefs.h"
+#include "game/building/BuildingModel.h"
+#include "game/building/Inventory.h"
+#include "game/core/MyEvent.h"
+#include "game/levels/LevelKeys.h"
+#include "game/scenes/CatalogueScenes.h"
+#include "game/scenes/LevelScene.h"
+#include "game/scenes/MainScene.h"
 
 #include <SDL.h>
 
@@ -37,6 +46,20 @@ int Distance(engine::Rgba8 a, engine::Rgba8 b) {
 engine::Rgba8 ToRgba8(const engine::Color& colour) {
     auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a)};
+}
+
+void GlTest::OpenCottage() {
+    const std::filesystem::path file = game::FindContentFolder() / "buildings" / "cottage.json";
+    game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
+    ASSERT_TRUE(loaded.model.has_value()) << game::FormatProblems(file, loaded.problems);
+    engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
+    game::MainScene::Register();
+    game::RegisterLevelScene("Cottage", *loaded.model);
+    game::MyEvent::ClearAll();
+    engine::SceneManager::LoadScene("Cottage");
+    engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
+    Draw(40);
+    ASSERT_TRUE(game::Inventory::Instance() != nullptr && game::Inventory::Instance()->hasStarted());
 }
 
 }  // namespace app_test

@@ -41,6 +41,10 @@ protected:
     /// The screen as last drawn, rows from the top down.
     engine::Bitmap Screen() const;
 
+    /// Opens the cottage's level as a player does once the first tutorial is done (the level with
+    /// the tray on top) and draws it until its thumbnails settled in their cards.
+    void OpenCottage();
+
     testing_support::TestWorld world;
     std::unique_ptr<app::GameWindow> window;
 

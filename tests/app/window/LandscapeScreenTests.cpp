@@ -7,17 +7,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/Prefs.h"
-#include "game/building/BuildingModel.h"
 #include "game/building/HouseGenerator.h"
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
 #include "game/building/ObjectID.h"
-#include "game/core/MyEvent.h"
-#include "game/levels/LevelKeys.h"
-#include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
-#include "game/scenes/LevelScene.h"
 #include "game/scenes/MainScene.h"
 #include "tests/app/window/GlTestWorld.h"
 
@@ -56,17 +50,7 @@ protected:
     void SetUp() override {
         OpenWindow(WindowWidth, WindowHeight);
         if (!window) return;
-        const std::filesystem::path file = game::FindContentFolder() / "buildings" / "cottage.json";
-        game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
-        ASSERT_TRUE(loaded.model.has_value()) << game::FormatProblems(file, loaded.problems);
-        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        game::MainScene::Register();
-        game::RegisterLevelScene("Cottage", *loaded.model);
-        game::MyEvent::ClearAll();
-        engine::SceneManager::LoadScene("Cottage");
-        engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
-        Draw(40);
-        ASSERT_TRUE(game::Inventory::Instance() != nullptr && game::Inventory::Instance()->hasStarted());
+        OpenCottage();
     }
     void TearDown() override { game::MoveObject::ResetShared(); }
 

@@ -2,17 +2,10 @@
 // off-screen, the slider dragged to its darkest by the scripted touch.
 
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/Prefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/building/BuildingModel.h"
 #include "game/building/Inventory.h"
 #include "game/building/MoveObject.h"
-#include "game/core/MyEvent.h"
-#include "game/levels/LevelKeys.h"
-#include "game/scenes/CatalogueScenes.h"
 #include "game/scenes/HeadlessPlay.h"
-#include "game/scenes/LevelScene.h"
-#include "game/scenes/MainScene.h"
 #include "game/ui/SettingsPanel.h"
 #include "tests/app/window/GlTestWorld.h"
 
@@ -26,17 +19,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (!window) return;
-        const std::filesystem::path file = game::FindContentFolder() / "buildings" / "cottage.json";
-        game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
-        ASSERT_TRUE(loaded.model.has_value()) << game::FormatProblems(file, loaded.problems);
-        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        game::MainScene::Register();
-        game::RegisterLevelScene("Cottage", *loaded.model);
-        game::MyEvent::ClearAll();
-        engine::SceneManager::LoadScene("Cottage");
-        engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
-        Draw(40);
-        ASSERT_TRUE(game::Inventory::Instance() != nullptr && game::Inventory::Instance()->hasStarted());
+        OpenCottage();
     }
     void TearDown() override { game::MoveObject::ResetShared(); }
 
