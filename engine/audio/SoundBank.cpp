@@ -225,9 +225,9 @@ std::vector<Note> Compose(const Tune& tune) {
     return notes;
 }
 
-}  // namespace
+// The effects, made once each (SoundBank shares them).
 
-std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
+std::shared_ptr<const AudioClip> BuildWoodClick() {
     SampleSheet canvas = MakeCanvas(0.09, false);
     AddMode(canvas, 0, {.frequency = 1150, .amplitude = 0.5, .decay = 0.012, .attack = 0.0008});
     AddMode(canvas, 0, {.frequency = 2650, .amplitude = 0.2, .decay = 0.006, .attack = 0.0008});
@@ -237,7 +237,7 @@ std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
     return MakeClip("WoodClick", std::move(canvas));
 }
 
-std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
+std::shared_ptr<const AudioClip> BuildCoinChime() {
     SampleSheet canvas = MakeCanvas(0.9, false);
     for (const auto& [start, note] : {std::pair{0.0, 88}, std::pair{0.075, 95}}) {  // E6, then B6
         const double f = MidiToHz(note);
@@ -249,7 +249,7 @@ std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
     return MakeClip("CoinChime", std::move(canvas));
 }
 
-std::shared_ptr<const AudioClip> SoundBank::DiamondChime() {
+std::shared_ptr<const AudioClip> BuildDiamondChime() {
     SampleSheet canvas = MakeCanvas(0.9, false);
     for (const auto& [start, note] : {std::pair{0.0, 93}, std::pair{0.06, 97}, std::pair{0.12, 100}}) {  // A6, C#7, E7
         const double f = MidiToHz(note);
@@ -260,13 +260,35 @@ std::shared_ptr<const AudioClip> SoundBank::DiamondChime() {
     return MakeClip("DiamondChime", std::move(canvas));
 }
 
-std::shared_ptr<const AudioClip> SoundBank::ButtonTap() {
+std::shared_ptr<const AudioClip> BuildButtonTap() {
     SampleSheet canvas = MakeCanvas(0.06, false);
     AddMode(canvas, 0, {.frequency = 380, .amplitude = 0.6, .decay = 0.01, .attack = 0.001});
     AddMode(canvas, 0, {.frequency = 950, .amplitude = 0.2, .decay = 0.004, .attack = 0.001});
     AddNoise(canvas, 0.12, 0.0015, 1500, 29);
     Finish(canvas, 0.5);
     return MakeClip("ButtonTap", std::move(canvas));
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
+    static const std::shared_ptr<const AudioClip> clip = BuildWoodClick();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
+    static const std::shared_ptr<const AudioClip> clip = BuildCoinChime();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::DiamondChime() {
+    static const std::shared_ptr<const AudioClip> clip = BuildDiamondChime();
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::ButtonTap() {
+    static const std::shared_ptr<const AudioClip> clip = BuildButtonTap();
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> SoundBank::CalmLoop() {

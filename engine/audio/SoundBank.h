@@ -2,8 +2,8 @@
 // SoundBank: the game's own sounds, synthesised in code: a soft wooden click for a part landing on
 // its spot, a light chime for coins, a brighter glassy one for diamonds, a muted tap for buttons,
 // and music: loops of marimba or plucked strings composed from a tune's chords and seed, whose
-// last sample runs on into their first. Each call builds the clip anew (music takes some
-// milliseconds); keep the result.
+// last sample runs on into their first. The effects are made once and shared by every caller;
+// each Music call composes its loop anew (some milliseconds): keep the result.
 
 #include "engine/audio/AudioClip.h"
 

@@ -79,6 +79,8 @@ TEST(SoundBankTest, SoundsHaveTheirLengthLevelAndEndSoftly) {
         }
     }
     EXPECT_EQ(engine::SoundBank::CalmLoop()->samples, engine::SoundBank::CalmLoop()->samples) << "built identically";
+    EXPECT_EQ(engine::SoundBank::CoinChime(), engine::SoundBank::CoinChime())
+        << "an effect is made once and shared: every scene that plays it asks for it";
 }
 
 TEST(SoundBankTest, MusicIsTheSameForTheSameTuneAndChangesWithItsSeed) {
