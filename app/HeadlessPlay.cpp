@@ -25,6 +25,7 @@
 #include "game/scenes/StartupScene.h"
 #include "game/services/AdManager.h"
 #include "game/services/OutsideServices.h"
+#include "game/services/PurchaseManager.h"
 #include "game/services/RemoteSettings.h"
 #include "game/services/ServiceCommands.h"
 
@@ -140,6 +141,8 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
         {.dataDir = dataDir, .clock = std::move(clockOwner), .zone = zone, .net = {.servicesUrl = options.services}});
     engine::Screen::SetSize(ScreenWidth, ScreenHeight);
     InstallLocalServices(engine, options);
+    // While the window opens and the first scenes load, the purchase record's keys are worked out.
+    game::PurchaseManager::PrepareRecordKeys();
     // The same options and script give the same run: bursts, spins and scrambles draw from a fixed seed.
     engine.randomSource().Seed(options.seed.value_or(RunSeed));
     // On a screen: opened after the engine, so it goes first; it sets the screen's own size.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,21 +23,32 @@ constexpr std::size_t DerivedBytes = 64;  // the sealing key, then the naming ke
 
 using Derived = std::array<unsigned char, DerivedBytes>;
 
-/// PBKDF2 is slow on purpose; each setting is derived once per process.
-std::optional<Derived> Derive(const RecordCipherSettings& settings) {
-    static std::mutex guard;
-    static std::map<std::tuple<std::string, std::string, int>, Derived> cache;
-    const std::lock_guard lock(guard);
-    const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
+std::optional<Derived> Compute(const RecordCipherSettings& settings) {
     Derived out{};
     const int ok = PKCS5_PBKDF2_HMAC(settings.passPhrase.data(), static_cast<int>(settings.passPhrase.size()),
                                      reinterpret_cast<const unsigned char*>(settings.salt.data()),
                                      static_cast<int>(settings.salt.size()), settings.iterations, EVP_sha256(),
                                      static_cast<int>(out.size()), out.data());
     if (ok != 1) return std::nullopt;
-    cache.emplace(key, out);
     return out;
+}
+
+/// PBKDF2 is slow on purpose (a good part of a second): each setting is derived once per process,
+/// on a thread of its own when RecordCipher::Prepare asked for it early, else by the first cipher
+/// that needs it. Every cipher of a setting waits on that one derivation.
+std::shared_future<std::optional<Derived>> Keys(const RecordCipherSettings& settings, std::launch how) {
+    static std::mutex guard;
+    static std::map<std::tuple<std::string, std::string, int>, std::shared_future<std::optional<Derived>>> cache;
+    const std::lock_guard lock(guard);
+    const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    std::shared_future<std::optional<Derived>> keys = std::async(how, Compute, settings).share();
+    cache.emplace(key, keys);
+    return keys;
+}
+
+bool Derivable(const RecordCipherSettings& settings) {
+    return !settings.passPhrase.empty() && !settings.salt.empty() && settings.iterations >= 1;
 }
 
 struct CipherContextFree {
@@ -68,9 +80,13 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
 
 }  // namespace
 
+void RecordCipher::Prepare(const RecordCipherSettings& settings) {
+    if (Derivable(settings)) Keys(settings, std::launch::async);
+}
+
 RecordCipher::RecordCipher(const RecordCipherSettings& settings) {
-    if (settings.passPhrase.empty() || settings.salt.empty() || settings.iterations < 1) return;
-    const std::optional<Derived> derived = Derive(settings);
+    if (!Derivable(settings)) return;
+    const std::optional<Derived> derived = Keys(settings, std::launch::deferred).get();
     if (!derived) return;
     std::memcpy(sealKey, derived->data(), KeyBytes);
     std::memcpy(nameKey, derived->data() + KeyBytes, KeyBytes);

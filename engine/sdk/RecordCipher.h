@@ -13,12 +13,17 @@ namespace engine {
 struct RecordCipherSettings {
     std::string passPhrase;
     std::string salt;
-    int iterations = 600'000;  // PBKDF2 rounds; derived once per process for each setting
+    int iterations = 600'000;  // PBKDF2 rounds; derived once per process for each setting (Prepare)
 };
 
 class RecordCipher {
 public:
-    /// Derives the keys; an empty pass phrase or salt gives a cipher that is not usable.
+    /// Starts deriving the keys of these settings on a thread of its own, so that a cipher made
+    /// later (the store's, when the shop first shows) finds them ready or waits only for the rest.
+    /// The game calls it at launch, before the window opens.
+    static void Prepare(const RecordCipherSettings& settings);
+    /// Derives the keys (or waits for a derivation Prepare started); an empty pass phrase or salt
+    /// gives a cipher that is not usable.
     explicit RecordCipher(const RecordCipherSettings& settings);
 
     [[nodiscard]] bool usable() const { return ready; }

@@ -102,6 +102,9 @@ std::optional<std::string> FromHex(std::string_view text) {
 
 namespace engine {
 
+// The page has one thread: the first cipher derives its keys.
+void RecordCipher::Prepare(const RecordCipherSettings&) {}
+
 RecordCipher::RecordCipher(const RecordCipherSettings& settings) {
     if (settings.passPhrase.empty() || settings.salt.empty() || settings.iterations < 1) return;
     // PBKDF2 is slow on purpose; each setting is derived once per page.

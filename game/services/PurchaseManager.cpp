@@ -46,6 +46,8 @@ PurchaseManager* PurchaseManager::Existing() { return Shared().get(); }
 
 void PurchaseManager::ResetInstance() { Shared().reset(); }
 
+void PurchaseManager::PrepareRecordKeys() { engine::RecordCipher::Prepare(ServiceSettings::Current().purchaseCipher); }
+
 PurchaseManager::PurchaseManager() : cipher(ServiceSettings::Current().purchaseCipher) {
     storeAdapter = std::make_unique<StorePurchaseAdapter>(OutsideServices::Store(), *this);
 }

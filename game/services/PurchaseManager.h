@@ -38,6 +38,9 @@ public:
     static PurchaseManager* Existing();
     /// Forgets the shared instance (a new engine, a test).
     static void ResetInstance();
+    /// Starts working out the purchase record's keys in the background (slow on purpose), so that
+    /// the shop does not wait for them when it first shows; the launch calls it first thing.
+    static void PrepareRecordKeys();
 
     void AddButton(IPurchaseButton* button);
     bool RemoveButton(IPurchaseButton* button);

@@ -94,4 +94,16 @@ TEST(RecordCipherTest, WithoutPassPhraseOrSaltNothingIsSealed) {
     }
 }
 
+TEST(RecordCipherTest, KeysPreparedInTheBackgroundAreTheKeysOfTheSetting) {
+    const engine::RecordCipherSettings prepared{.passPhrase = "lamp post", .salt = "prepared early", .iterations = 2000};
+    engine::RecordCipher::Prepare(prepared);
+    engine::RecordCipher::Prepare(prepared);  // asked twice, derived once
+    const engine::RecordCipher cipher(prepared);
+    ASSERT_TRUE(cipher.usable());
+    // HMAC-SHA256 of the name under the second half of PBKDF2-HMAC-SHA256(pass phrase, salt, 2000, 64 bytes).
+    EXPECT_EQ(cipher.SealedName("PurchaseData"), "58decd88c7c8363117346ae8ba450cffbb0e205271f3d0c18aa28b41848184fa");
+    const engine::RecordCipher later(prepared);
+    EXPECT_EQ(later.Open(cipher.Seal("noads")), "noads");
+}
+
 }  // namespace
