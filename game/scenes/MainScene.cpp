@@ -41,6 +41,7 @@
 #include "game/levels/UITranslate.h"
 #include "game/localization/FontDetect.h"
 #include "game/localization/LoadLanguage.h"
+#include "game/localization/Translation.h"
 #include "game/rewards/AniNoti.h"
 #include "game/rewards/RewardPanel.h"
 #include "game/scenes/LevelEndPanels.h"
@@ -48,8 +49,8 @@
 #include "game/services/AnalyticsMgr.h"
 #include "game/services/UiContent.h"
 #include "game/ui/BackgroundPlay.h"
-#include "game/ui/SettingsPanel.h"
 #include "game/ui/Dialog.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/TransitionDialog.h"
 
 #include <fmt/format.h>
@@ -529,7 +530,8 @@ void BuildMenuBackground(engine::Node& canvasNode, UIManager& bars, const Level&
     engine::Node& labelNode = node.CreateChild("Label");
     Rect(labelNode, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0}, {-100, 0});
     // Two lines of it fit the button.
-    Label(labelNode, "Menu background", 36, engine::TextAlignment::MiddleCenter).color = InkColour;
+    Label(labelNode, Translation::Get("menu_background", "Menu background"), 36, engine::TextAlignment::MiddleCenter)
+        .color = InkColour;
     engine::Node& mark = node.CreateChild("Chosen");
     Rect(mark, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-60, 0}, {76, 76});
     Panel(mark, FinishedColour, false, Sprites::Round);

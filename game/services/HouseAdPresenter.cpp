@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/levels/World.h"
+#include "game/localization/Translation.h"
 #include "game/scenes/CatalogueScenes.h"
 #include "game/services/PanelKit.h"
 #include "game/services/UiContent.h"
@@ -21,21 +22,19 @@ namespace {
 
 constexpr std::string_view TutorialWorld = "tutorial";
 constexpr std::string_view FallbackBuilding = "Cottage";
-constexpr std::string_view RewardInFormat = "Reward in {0}";
-constexpr std::string_view RewardEarnedText = "Reward earned";
 constexpr std::string_view ClosesInFormat = "{0}";
 
-std::string_view HeadlineOf(engine::AdFormat format) {
+std::string HeadlineOf(engine::AdFormat format) {
     switch (format) {
         case engine::AdFormat::Rewarded:
-            return "Watch and win";
+            return Translation::Get("house_ad_watch", "Watch and win");
         case engine::AdFormat::AppOpen:
-            return "Welcome back, builder";
+            return Translation::Get("house_ad_welcome", "Welcome back, builder");
         case engine::AdFormat::Interstitial:
         case engine::AdFormat::Banner:
             break;
     }
-    return "Your next building awaits";
+    return Translation::Get("house_ad_next", "Your next building awaits");
 }
 
 }  // namespace
@@ -53,7 +52,9 @@ void HouseAdPanel::ShowCountdown() {
     if (label == nullptr) return;
     const int left = static_cast<int>(std::ceil(std::max(0.0, seconds - elapsed)));
     if (format == engine::AdFormat::Rewarded)
-        label->text = hasEnded() ? std::string(RewardEarnedText) : fmt::format(RewardInFormat, left);
+        label->text =
+            hasEnded() ? Translation::Get("house_ad_reward_earned", "Reward earned")
+                       : Translation::Get("house_ad_reward_in", "Reward in {time}", {{"time", std::to_string(left)}});
     else
         label->text = hasEnded() ? std::string() : fmt::format(ClosesInFormat, left);
 }
@@ -105,7 +106,7 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
 
     engine::Node& headline = root.CreateChild("Headline");
     panels::Place(headline, {0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 120});
-    panels::Label(headline, std::string(HeadlineOf(format)), 64, engine::TextAlignment::MiddleCenter, panels::Paper);
+    panels::Label(headline, HeadlineOf(format), 64, engine::TextAlignment::MiddleCenter, panels::Paper);
 
     // The picture: a card with the building's name; a tap on it is a click.
     const std::string building = Shared().NextBuilding();
@@ -123,14 +124,17 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
     panels::Panel(playIcon, panels::Paper, false, "icon/play");
     engine::Node& pitch = picture.CreateChild("Pitch");
     panels::Place(pitch, {0, 0}, {1, 0}, {0.5f, 0}, {0, 260}, {-80, 160});
-    panels::Label(pitch, fmt::format("Build the {} part by part in Velmora", building), 48,
-                  engine::TextAlignment::MiddleCenter, panels::Ink);
+    panels::Label(
+        pitch,
+        Translation::Get("house_ad_pitch", "Build the {building} part by part in Velmora", {{"building", building}}),
+        48, engine::TextAlignment::MiddleCenter, panels::Ink);
     engine::Node& badge = picture.CreateChild("Badge");
     panels::Place(badge, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {480, 140});
     panels::Panel(badge, panels::Coral, false, "button");
     engine::Node& badgeText = badge.CreateChild("Label");
     panels::Fill(badgeText);
-    panels::Label(badgeText, "Play now", 56, engine::TextAlignment::MiddleCenter, panels::Paper);
+    panels::Label(badgeText, Translation::Get("house_ad_play", "Play now"), 56, engine::TextAlignment::MiddleCenter,
+                  panels::Paper);
     const engine::Handle<HouseAdPanel> self(&panel);
     picture.AddComponent<engine::Button>().onClick.AddBoundListener([self] {
         if (HouseAdPanel* target = self.Get()) target->Click();
@@ -141,8 +145,8 @@ void HouseAdPresenter::PresentFullScreen(engine::AdFormat format, const engine::
     panel.countdown = &panels::Label(count, "", 56, engine::TextAlignment::MiddleCenter, panels::Paper);
     panel.OnUpdate();  // the first text before the first frame
 
-    engine::Button& close =
-        panels::LabelButton(root, std::string(HouseAdPanel::CloseName), "Close", panels::Mist, panels::Ink);
+    engine::Button& close = panels::LabelButton(root, std::string(HouseAdPanel::CloseName),
+                                                Translation::Get("close", "Close"), panels::Mist, panels::Ink);
     panels::Place(close.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {440, 140});
     close.onClick.AddBoundListener([self] {
         if (HouseAdPanel* target = self.Get()) target->Close();

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/localization/FontDetect.h"
+#include "game/localization/Translation.h"
 #include "game/services/PanelKit.h"
 #include "game/ui/BrightenSetting.h"
 #include "game/ui/SettingSound.h"
@@ -263,7 +264,8 @@ SettingsPanel& SettingsPanel::Build(engine::Node& content, engine::Node& topBar,
     slider.node().AddComponent<SliderRelease>().brighten = &brighten;
     panel.brighten = &brighten;
 
-    engine::Button& close = panels::LabelButton(cardNode, std::string(CloseName), "Close", panels::Coral, White);
+    engine::Button& close =
+        panels::LabelButton(cardNode, std::string(CloseName), Translation::Get("close", "Close"), panels::Coral, White);
     panels::Place(close.node(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {360, 120});
     Tapping(close.node(), tap);
     close.onClick.AddBoundListener([self = engine::Handle<SettingsPanel>(&panel),
