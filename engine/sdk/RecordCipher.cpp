@@ -1,5 +1,6 @@
 #include "engine/sdk/RecordCipher.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -42,7 +43,13 @@ std::shared_future<std::optional<Derived>> Keys(const RecordCipherSettings& sett
     const std::lock_guard lock(guard);
     const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
     if (auto found = cache.find(key); found != cache.end()) return found->second;
-    std::shared_future<std::optional<Derived>> keys = std::async(how, Compute, settings).share();
+    std::shared_future<std::optional<Derived>> keys =
+        std::async(how, [settings, how] {
+            std::optional<Derived> derived = Compute(settings);
+            // A thread of its own gives back what the library kept for it before it ends.
+            if (how == std::launch::async) OPENSSL_thread_stop();
+            return derived;
+        }).share();
     cache.emplace(key, keys);
     return keys;
 }
@@ -81,7 +88,11 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
 }  // namespace
 
 void RecordCipher::Prepare(const RecordCipherSettings& settings) {
-    if (Derivable(settings)) Keys(settings, std::launch::async);
+    if (!Derivable(settings)) return;
+    // The library starts up on this thread, as it would without Prepare, so that what it keeps
+    // for its whole run belongs to the thread that stays.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    Keys(settings, std::launch::async);
 }
 
 RecordCipher::RecordCipher(const RecordCipherSettings& settings) {
