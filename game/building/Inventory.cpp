@@ -278,6 +278,15 @@ float Inventory::NormalizedPosition(engine::Node& t) {
 
 namespace {
 
+/// The element's rectangle in its parent's local space, the parent's rectangle being `parent`.
+engine::Rect RectInParent(const engine::RectTransform& element, const engine::Rect& parent) {
+    const engine::Vec2 low = parent.min + element.anchorMin() * parent.size();
+    const engine::Vec2 high = parent.min + element.anchorMax() * parent.size();
+    const engine::Vec2 pivot = low + element.pivot() * (high - low) + element.anchoredPosition();
+    const engine::Rect own = element.RectIn(parent);
+    return {own.min + pivot, own.max + pivot};
+}
+
 /// The first active child at or after `from`, or `end`.
 std::size_t NextActive(const engine::Node& row, std::size_t from, std::size_t end) {
     while (from < end && !row.GetChild(from).activeSelf()) ++from;
@@ -311,7 +320,7 @@ void Inventory::MakeCopiesInView() {
         const float left = seen.min.x - InViewMargin, right = seen.max.x + InViewMargin;
         // A card's edges across the viewport; the row lays its active cards out left to right.
         const auto edges = [&](std::size_t i) {
-            const engine::Rect r = engine::RectTransform::Of(row->GetChild(i)).RectIn(rowRect);
+            const engine::Rect r = RectInParent(engine::RectTransform::Of(row->GetChild(i)), rowRect);
             const float a = (toView * engine::Vec4(r.min, 0.0f, 1.0f)).x, b = (toView * engine::Vec4(r.max, 0.0f, 1.0f)).x;
             return std::pair{std::min(a, b), std::max(a, b)};
         };
