@@ -321,7 +321,8 @@ void Inventory::MakeCopiesInView() {
         // A card's edges across the viewport; the row lays its active cards out left to right.
         const auto edges = [&](std::size_t i) {
             const engine::Rect r = RectInParent(engine::RectTransform::Of(row->GetChild(i)), rowRect);
-            const float a = (toView * engine::Vec4(r.min, 0.0f, 1.0f)).x, b = (toView * engine::Vec4(r.max, 0.0f, 1.0f)).x;
+            const float a = (toView * engine::Vec4(r.min, 0.0f, 1.0f)).x,
+                        b = (toView * engine::Vec4(r.max, 0.0f, 1.0f)).x;
             return std::pair{std::min(a, b), std::max(a, b)};
         };
         // The first active card reaching past the left edge, by halving.

@@ -77,7 +77,8 @@ void RestoreSwitches(const engine::Node& n, const engine::CloneMap& copies,
         engine::Component& component = n.GetComponentAt(i);
         auto* copy = dynamic_cast<engine::Component*>(copies.Find(&component));
         if (copy == nullptr) continue;
-        const bool wasOff = std::find(off.begin(), off.end(), engine::Handle<engine::Component>(&component)) != off.end();
+        const bool wasOff =
+            std::find(off.begin(), off.end(), engine::Handle<engine::Component>(&component)) != off.end();
         copy->SetEnabled(!wasOff);
     }
     for (std::size_t i = 0; i < n.childCount(); ++i) RestoreSwitches(n.GetChild(i), copies, off);
@@ -407,7 +408,7 @@ void MoveObject::DebugReadOut() {
     if (identity == nullptr) return;
     // A card not yet showing its copy reads the scale the read-out holds a made copy at.
     engine::Node* copy = target.IfMade();
-    const float shownX = copy != nullptr         ? copy->localScale.x
+    const float shownX = copy != nullptr          ? copy->localScale.x
                          : identity->scale > 0.0f ? identity->scale * defualtScale.x
                                                   : RestScale().x;
     const float width = engine::RectTransform::Of(node()).sizeDelta().x;

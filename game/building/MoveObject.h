@@ -205,7 +205,7 @@ private:
     /// in play, so the copy takes the rotation and switches of then, not of when it is made.
     struct CopySource {
         engine::Handle<engine::Node> part;
-        engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};  // the copy's local rotation in its card
+        engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};                   // the copy's local rotation in its card
         std::vector<engine::Handle<engine::Component>> switchedOff;  // the part's components off then
         bool active = true;
         bool locked = false;  // a card locked when made keeps the part's own looks and shadows

@@ -6,10 +6,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/building/BuildingModel.h"
 #include "game/building/GameManger.h"
 #include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
-#include "game/building/BuildingModel.h"
 #include "tests/game/building/BuildingLevel.h"
 #include "tests/game/building/TrayLevel.h"
 
@@ -410,9 +410,8 @@ TEST(MoveObjectTest, OnlyCardsInViewHoldCopiesAndACopyMadeLateRestsAsTheFirstOne
     EXPECT_EQ(late.target.IfMade(), nullptr) << "out of view: no copy";
     EXPECT_EQ(locked.target.IfMade(), nullptr);
     EXPECT_EQ(late.objectId->iD, 39) << "the card knows its part without a copy";
-    const int made = static_cast<int>(std::count_if(cards.begin(), cards.end(), [](const game::MoveObject* card) {
-        return card->target.IfMade() != nullptr;
-    }));
+    const int made = static_cast<int>(std::count_if(
+        cards.begin(), cards.end(), [](const game::MoveObject* card) { return card->target.IfMade() != nullptr; }));
     EXPECT_GT(made, 3);
     EXPECT_LT(made, 20);
 
@@ -426,11 +425,11 @@ TEST(MoveObjectTest, OnlyCardsInViewHoldCopiesAndACopyMadeLateRestsAsTheFirstOne
 
     const engine::Node& early = *first.target.IfMade();
     const engine::Node& copy = *late.target.IfMade();
-    EXPECT_LT(glm::distance(glm::vec4(copy.localRotation.w, copy.localRotation.x, copy.localRotation.y,
-                                      copy.localRotation.z),
-                            glm::vec4(early.localRotation.w, early.localRotation.x, early.localRotation.y,
-                                      early.localRotation.z)),
-              1e-6f)
+    EXPECT_LT(
+        glm::distance(
+            glm::vec4(copy.localRotation.w, copy.localRotation.x, copy.localRotation.y, copy.localRotation.z),
+            glm::vec4(early.localRotation.w, early.localRotation.x, early.localRotation.y, early.localRotation.z)),
+        1e-6f)
         << "the facing the part had when its card was made";
     EXPECT_EQ(copy.localScale, early.localScale);
     EXPECT_EQ(copy.localPosition, early.localPosition);
