@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "game/building/BuildingModel.h"
 #include "game/building/GameManger.h"
 #include "game/core/MyEvent.h"
@@ -410,10 +411,10 @@ TEST(MoveObjectTest, OnlyCardsInViewHoldCopiesAndACopyMadeLateRestsAsTheFirstOne
     EXPECT_EQ(late.target.IfMade(), nullptr) << "out of view: no copy";
     EXPECT_EQ(locked.target.IfMade(), nullptr);
     EXPECT_EQ(late.objectId->iD, 39) << "the card knows its part without a copy";
-    const int made = static_cast<int>(std::count_if(
+    const int withCopies = static_cast<int>(std::count_if(
         cards.begin(), cards.end(), [](const game::MoveObject* card) { return card->target.IfMade() != nullptr; }));
-    EXPECT_GT(made, 3);
-    EXPECT_LT(made, 20);
+    EXPECT_GT(withCopies, 3);
+    EXPECT_LT(withCopies, 20);
 
     // The section turns, and the parts' renderers are off, before the late copies are made.
     world.Play("swipe left\nframes 40\n");
@@ -470,4 +471,18 @@ TEST(MoveObjectTest, AHintAndAPlacementByItselfMakeTheCopyOfACardOutOfView) {
     world.StepSeconds(2.0);
     EXPECT_TRUE(last.wasPut);
     EXPECT_THAT(Saved(world), ElementsAre(40));
+}
+
+TEST(MoveObjectTest, ATabShownMakesTheCopiesOfItsCardsInViewWithinTheFrameThatShowsIt) {
+    TrayLevel world;
+    world.Open({{ManyParts(3)}, {{{.id = 11}, {.id = 12}, {.id = 99, .direction = Direction::N}}}});
+    const engine::Node& secondRow = world.tray().GetScrollRect(1)->viewport->node().GetChild(0);
+    ASSERT_EQ(secondRow.childCount(), 3u);
+    const game::MoveObject& hidden = *secondRow.GetChild(0).GetComponent<game::MoveObject>();
+    EXPECT_EQ(hidden.target.IfMade(), nullptr) << "its tab is not shown";
+
+    world.tray()._toggles[1]->SetIsOn(true);
+    world.Step();
+    for (std::size_t i = 0; i < secondRow.childCount(); ++i)
+        EXPECT_NE(secondRow.GetChild(i).GetComponent<game::MoveObject>()->target.IfMade(), nullptr) << i;
 }
