@@ -45,7 +45,7 @@ std::size_t CountSubtree(const Node& root, std::size_t& components) {
 
 }  // namespace
 
-Node& Clone(const Node& source, Node* parent) {
+Node& Clone(const Node& source, Node* parent, const CloneOptions& options) {
     std::string copyName = source.name;
     copyName.append(CloneSuffix);
     Node& copy = parent ? parent->CreateChild(std::move(copyName)) : Node::Create(std::move(copyName));
@@ -60,7 +60,8 @@ Node& Clone(const Node& source, Node* parent) {
     // Sized once for the whole subtree, so that recording the copies allocates in bulk.
     std::size_t componentTotal = 0;
     const std::size_t nodeTotal = CountSubtree(source, componentTotal);
-    CloneMap map;
+    CloneMap own;
+    CloneMap& map = options.copies != nullptr ? *options.copies : own;
     map.Reserve(nodeTotal + componentTotal);
     map.Add(source, copy);
     std::vector<std::pair<const Node*, Node*>> nodes;
@@ -82,7 +83,7 @@ Node& Clone(const Node& source, Node* parent) {
     }
     for (Component* componentCopy : copies) componentCopy->RemapReferences(map);
 
-    copy.SetActive(source.activeSelf());
+    if (!options.leaveSwitchedOff) copy.SetActive(source.activeSelf());
     return copy;
 }
 

@@ -70,8 +70,17 @@ private:
     mutable bool sorted = true;
 };
 
+/// How a copy is made; the defaults make the plain copy.
+struct CloneOptions {
+    /// The copy is left switched off, its creation steps waiting, for the caller to finish it
+    /// first and then switch it on.
+    bool leaveSwitchedOff = false;
+    /// Receives every source object and its copy.
+    CloneMap* copies = nullptr;
+};
+
 /// The copy is appended as the last child of `parent` keeping the source's local placement, or,
 /// without a parent, becomes a root of the active scene keeping the source's world placement.
-Node& Clone(const Node& source, Node* parent);
+Node& Clone(const Node& source, Node* parent, const CloneOptions& options = {});
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/storage/TimeSpan.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/HorizontalRow.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -28,6 +29,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,6 +109,8 @@ void Inventory::OnStart() {
     engine::Log::Info(std::string(SentStartLine));
     if (levels) levels->ReportStartEvent(totalItem);
 }
+
+void Inventory::OnLateUpdate() { MakeCopiesInView(); }
 
 // --- Tabs and thumbnails ---
 
@@ -270,6 +274,77 @@ float Inventory::NormalizedPosition(engine::Node& t) {
     const float end = engine::RectTransform::Of(row->GetChild(last)).anchoredPosition().x;
     if (end == 0.0f) return 0;
     return (rect.anchoredPosition().x - rect.rect().width() * 0.5f) / end;
+}
+
+namespace {
+
+/// The element's rectangle in its parent's local space, the parent's rectangle being `parent`.
+engine::Rect RectInParent(const engine::RectTransform& element, const engine::Rect& parent) {
+    const engine::Vec2 low = parent.min + element.anchorMin() * parent.size();
+    const engine::Vec2 high = parent.min + element.anchorMax() * parent.size();
+    const engine::Vec2 pivot = low + element.pivot() * (high - low) + element.anchoredPosition();
+    const engine::Rect own = element.RectIn(parent);
+    return {own.min + pivot, own.max + pivot};
+}
+
+/// The first active child at or after `from`, or `end`.
+std::size_t NextActive(const engine::Node& row, std::size_t from, std::size_t end) {
+    while (from < end && !row.GetChild(from).activeSelf()) ++from;
+    return from;
+}
+
+}  // namespace
+
+void Inventory::MakeCopiesInView() {
+    // Nothing in the interface changed: the same cards are in view as at the last look.
+    if (lookedAt == LookedAt{engine::HierarchyChanges(), engine::RectChanges()}) return;
+    engine::Node* list = nullptr;
+    for (const engine::Handle<engine::Node>& shown : parents)
+        if (shown && shown->activeInHierarchy()) {
+            list = shown.Get();
+            break;
+        }
+    engine::Node* row = list ? ContentRow(*list) : nullptr;
+    const auto* view = list ? list->GetComponent<engine::ScrollRect>() : nullptr;
+    if (row != nullptr && view != nullptr) {
+        // The interface is laid out after this step; the row is laid out now, as it will be drawn.
+        if (auto* layout = row->GetComponent<engine::HorizontalRow>(); layout && layout->NeedsRebuild())
+            layout->Rebuild();
+        const engine::RectTransform& viewport = view->viewRect();
+        const engine::RectTransform& content = engine::RectTransform::Of(*row);
+        viewport.Sync();
+        content.Sync();
+        const engine::Mat4 toView = glm::inverse(viewport.node().worldMatrix()) * content.node().worldMatrix();
+        const engine::Rect rowRect = content.rect();
+        const engine::Rect seen = viewport.rect();
+        const float left = seen.min.x - InViewMargin, right = seen.max.x + InViewMargin;
+        // A card's edges across the viewport; the row lays its active cards out left to right.
+        const auto edges = [&](std::size_t i) {
+            const engine::Rect r = RectInParent(engine::RectTransform::Of(row->GetChild(i)), rowRect);
+            const float a = (toView * engine::Vec4(r.min, 0.0f, 1.0f)).x,
+                        b = (toView * engine::Vec4(r.max, 0.0f, 1.0f)).x;
+            return std::pair{std::min(a, b), std::max(a, b)};
+        };
+        // The first active card reaching past the left edge, by halving.
+        const std::size_t count = row->childCount();
+        std::size_t low = 0, high = count, first = count;
+        while (low < high) {
+            const std::size_t card = NextActive(*row, low + (high - low) / 2, high);
+            if (card == high) {
+                high = low + (high - low) / 2;
+            } else if (edges(card).second < left) {
+                low = card + 1;
+            } else {
+                first = card;
+                high = low + (high - low) / 2;
+            }
+        }
+        for (std::size_t i = NextActive(*row, first, count); i < count; i = NextActive(*row, i + 1, count)) {
+            if (edges(i).first > right) break;
+            if (auto* thumbnail = row->GetChild(i).GetComponent<MoveObject>()) thumbnail->MakeCopy();
+        }
+    }
+    lookedAt = LookedAt{engine::HierarchyChanges(), engine::RectChanges()};
 }
 
 void Inventory::ScrollToObject(engine::Node& t) {

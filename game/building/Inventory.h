@@ -11,7 +11,9 @@
 #include "game/core/SceneSingleton.h"
 #include "game/levels/IChallenge.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +52,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    /// Makes the copies of the cards that came into view, before the frame is drawn.
+    void OnLateUpdate() override;
 
     /// Opens tab x (1-based) showing `view` while selected; the generator calls it once per section.
     void NewParent(int x, engine::Node& view);
@@ -101,6 +105,9 @@ public:
 
     /// The normalised horizontal scroll position that brings thumbnail t into view.
     static float NormalizedPosition(engine::Node& t);
+    /// How far past the edges of its list a card counts as in view, in interface units: about a
+    /// card, so that the copies of the cards a scroll brings in next are made before they show.
+    static constexpr float InViewMargin = 400.0f;
 
     // Scene configuration
     engine::Handle<engine::Text> amount;
@@ -149,8 +156,18 @@ private:
     MoveObject* FirstAutoPut() const;
     void PlaceNext(bool chain);
     engine::Routine PlaceAll();
+    /// Every card of the shown tab's list that overlaps its viewport (widened by InViewMargin)
+    /// gets its copy. Looked at only when the interface changed since the last look.
+    void MakeCopiesInView();
 
     std::vector<TabThumbnails> tabThumbnails;
+    /// The interface's change counts when the cards in view were last looked for.
+    struct LookedAt {
+        uint64_t hierarchy = 0;
+        uint64_t rects = 0;
+        friend bool operator==(const LookedAt&, const LookedAt&) = default;
+    };
+    std::optional<LookedAt> lookedAt;
 
     struct TrayLook {
         std::weak_ptr<engine::Material> source;  // tells a material gone from a new one at its address

@@ -41,26 +41,47 @@ namespace {
 
 const engine::Color GlowOff{0, 0, 0, 1};
 
-/// The part's identity on the copy: cloned with the part, or, when the identity does not copy
-/// itself, a new one carrying the authored values.
-ObjectID& CopyIdentity(const engine::Node& part, engine::Node& copy) {
-    if (ObjectID* cloned = copy.GetComponent<ObjectID>()) return *cloned;
-    ObjectID& identity = copy.AddComponent<ObjectID>();
-    if (const ObjectID* source = part.GetComponent<ObjectID>()) {
-        identity.iD = source->iD;
-        identity.direction = source->direction;
-        identity.allDirection = source->allDirection;
-        identity.oppositeDirection = source->oppositeDirection;
-        identity.customDir = source->customDir;
-        identity.targets = source->targets;
-        identity.masks = source->masks;
-        identity.size = source->size;
-        identity.defaultLock = source->defaultLock;
-        identity.water = source->water;
-        identity.scale = source->scale;
-        identity.sizeDeltaX = source->sizeDeltaX;
+/// The card's record of the part's identity: the part's own values, or a plain identity for a part
+/// without one.
+ObjectID& RecordIdentity(const engine::Node& part, engine::Node& card) {
+    if (const ObjectID* source = part.GetComponent<ObjectID>()) return source->RecordOn(card);
+    return card.AddComponent<ObjectID>(ObjectID::CardRecord{});
+}
+
+/// A node's local matrix, written as the node writes its own, so that what is worked out here
+/// for a copy not yet made reads back exactly as on the copy.
+engine::Mat4 LocalMatrix(const engine::Vec3& position, const engine::Quat& rotation, const engine::Vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return engine::Mat4(engine::Vec4(r[0] * scale.x, 0.0f), engine::Vec4(r[1] * scale.y, 0.0f),
+                        engine::Vec4(r[2] * scale.z, 0.0f), engine::Vec4(position, 1.0f));
+}
+
+/// The world scale a child of `parent` at local scale 1 reads back (Node::lossyScale).
+engine::Vec3 LossyScaleUnder(const engine::Node& parent, const engine::Vec3& position, const engine::Quat& turn) {
+    const glm::mat3 linear(parent.worldMatrix() * LocalMatrix(position, turn, engine::Vec3(1.0f)));
+    const glm::mat3 unrotated = glm::mat3_cast(glm::inverse(parent.rotation() * turn)) * linear;
+    return engine::Vec3(unrotated[0][0], unrotated[1][1], unrotated[2][2]);
+}
+
+/// The components of the part's subtree that are switched off.
+void CollectSwitchedOff(const engine::Node& n, std::vector<engine::Handle<engine::Component>>& off) {
+    for (std::size_t i = 0; i < n.componentCount(); ++i)
+        if (engine::Component& component = n.GetComponentAt(i); !component.enabled()) off.emplace_back(&component);
+    for (std::size_t i = 0; i < n.childCount(); ++i) CollectSwitchedOff(n.GetChild(i), off);
+}
+
+/// Gives every copied component of the subtree the switch it had when listed in `off`.
+void RestoreSwitches(const engine::Node& n, const engine::CloneMap& copies,
+                     const std::vector<engine::Handle<engine::Component>>& off) {
+    for (std::size_t i = 0; i < n.componentCount(); ++i) {
+        engine::Component& component = n.GetComponentAt(i);
+        auto* copy = dynamic_cast<engine::Component*>(copies.Find(&component));
+        if (copy == nullptr) continue;
+        const bool wasOff =
+            std::find(off.begin(), off.end(), engine::Handle<engine::Component>(&component)) != off.end();
+        copy->SetEnabled(!wasOff);
     }
-    return identity;
+    for (std::size_t i = 0; i < n.childCount(); ++i) RestoreSwitches(n.GetChild(i), copies, off);
 }
 
 /// The width of the hit box a node would get fitted to its own mesh: the mesh's bounds across, or
@@ -133,52 +154,28 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
         if (const engine::Node* veil = lockTemplate.Get()) mask = &engine::Clone(*veil, &node());
     if (engine::Node* overlay = mask.Get()) overlay->SetActive(isLock);
 
-    engine::Node& copy = engine::Clone(t, &node());
-    copy.SetRotation(t.rotation());
-    objectId = &CopyIdentity(t, copy);
-    // The whole copy is drawn by the tray's camera: a mesh left on the level's layers would be
-    // drawn by the level camera instead, under the interface, and go missing from the card.
-    SetLayer(copy, engine::Layers::NameToLayer(UiObjectLayer));
-    target = &copy;
-    copy.localPosition = oldPos;
+    // The copy's place in the card, worked out as a copy cloned now would read it back.
+    const engine::Quat turn = glm::normalize(glm::inverse(node().rotation()) * t.rotation());
+    objectId = &RecordIdentity(t, node());
     canChangeState = true;
 
     const engine::Vec3 wanted = t.localScale * size;
-    copy.localScale = engine::Vec3(1.0f);
-    const engine::Vec3 world = copy.lossyScale();
-    copy.localScale = wanted / world;
-    defualtScale = copy.localScale;
+    defualtScale = wanted / LossyScaleUnder(node(), oldPos, turn);
     restParentScale = node().lossyScale().x;
 
-    if (auto* box = copy.GetComponent<engine::BoxCollider>()) RemoveBox(*box);
+    CopySource from{.part = &t, .turn = turn, .switchedOff = {}, .active = t.activeSelf(), .locked = isLock};
+    CollectSwitchedOff(t, from.switchedOff);
+    copySource = std::move(from);
 
-    if (!isLock) {
-        Inventory* tray = Inventory::Existing();
-        for (engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
-            renderer->shadowCasting = engine::ShadowCasting::Off;
-            if (tray != nullptr) {
-                std::vector<std::shared_ptr<engine::Material>> looks = renderer->sharedMaterials();
-                for (auto& material : looks) material = tray->TrayMaterial(material);
-                renderer->SetSharedMaterials(std::move(looks));
-                continue;
-            }
-            for (const auto& material : renderer->materials())
-                if (material) material->SetRenderQueue(TrayRenderQueue);
-        }
-    }
-
-    if (auto* own = copy.GetComponent<engine::Renderer>()) render = own;
-    const float w = FittedBoxWidth(copy);
+    const float w = FittedBoxWidth(t);
     const ObjectID& identity = *objectId;
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());
-    FitInCard(copy);
-    copy.localScale = RestScale();  // no grow-and-shrink at the start
-    copy.localPosition = oldPos;
+    FitInCard(t, node().worldMatrix() * LocalMatrix(oldPos, turn, defualtScale), turn);
     const float shown = fittedScale > 0.0f ? fittedScale : 1.0f;
     const float width = identity.sizeDeltaX != 0.0f
                             ? identity.sizeDeltaX
-                            : std::max(std::abs(u * copy.localScale.x * WidthPerModelUnit * shown), MinimumWidth);
+                            : std::max(std::abs(u * RestScale().x * WidthPerModelUnit * shown), MinimumWidth);
     rect.SetSizeDelta({width, rect.sizeDelta().y});
     if (engine::Node* overlay = mask.Get(); overlay && overlay->childCount() > 0)
         overlay->GetChild(0).localScale = engine::Vec3(width, LockOverlayHeight, 0.0f);
@@ -203,27 +200,90 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     // with thousands of tweens that change nothing.
 }
 
-void MoveObject::FitInCard(const engine::Node& copy) {
+void MoveObject::MakeCopy() {
+    if (!copySource) return;
+    const CopySource from = std::move(*copySource);
+    copySource.reset();
+    const engine::Node* part = from.part.Get();
+    if (part == nullptr) return;
+
+    // Finished while switched off, as the copy of a card still being made: no creation step of
+    // the copy sees it half done.
+    engine::CloneMap copies;
+    engine::Node& copy = engine::Clone(*part, &node(), {.leaveSwitchedOff = true, .copies = &copies});
+    RestoreSwitches(*part, copies, from.switchedOff);
+    // The card's record is the copy's identity; the part's, cloned with it, holds the part's play
+    // state of now.
+    if (ObjectID* cloned = copy.GetComponent<ObjectID>()) {
+        if (ObjectID* identity = objectId.Get()) identity->renderer = cloned->renderer;
+        cloned->Destroy();
+    }
+    // The whole copy is drawn by the tray's camera: a mesh left on the level's layers would be
+    // drawn by the level camera instead, under the interface, and go missing from the card.
+    SetLayer(copy, engine::Layers::NameToLayer(UiObjectLayer));
+    copy.localRotation = from.turn;
+    copy.localScale = RestScale();
+    copy.localPosition = oldPos;
+    for (engine::BoxCollider* box : copy.GetComponentsInChildren<engine::BoxCollider>(true)) RemoveBox(*box);
+
+    if (!from.locked) {
+        Inventory* tray = Inventory::Existing();
+        for (engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
+            renderer->shadowCasting = engine::ShadowCasting::Off;
+            if (tray != nullptr) {
+                std::vector<std::shared_ptr<engine::Material>> looks = renderer->sharedMaterials();
+                for (auto& material : looks) material = tray->TrayMaterial(material);
+                renderer->SetSharedMaterials(std::move(looks));
+                continue;
+            }
+            for (const auto& material : renderer->materials())
+                if (material) material->SetRenderQueue(TrayRenderQueue);
+        }
+    }
+    if (auto* own = copy.GetComponent<engine::Renderer>()) render = own;
+    target.made = &copy;
+    copy.SetActive(from.active);
+}
+
+engine::Node* CardCopy::Get() const {
+    if (owner->copySource) owner->MakeCopy();
+    return made.Get();
+}
+
+engine::Node* CardCopy::operator->() const {
+    engine::Node* copy = Get();
+    ENGINE_ASSERT(copy != nullptr, "CardCopy: the card has no copy of its part");
+    return copy;
+}
+
+void MoveObject::FitInCard(const engine::Node& part, const engine::Mat4& copyWorld, const engine::Quat& turn) {
     fittedScale = 0.0f;
     restStretch = engine::Vec3(1.0f);
     oldPos = engine::Vec3(0.0f, 0.0f, RestDepth);
-    // The copy's box in its own axes: every mesh of it, however deep.
-    const engine::Mat4 toCopy = glm::inverse(copy.worldMatrix());
+    // The copy's box in its own axes: every mesh of it, however deep, placed as on the copy.
+    const engine::Mat4 toCopy = glm::inverse(copyWorld);
     engine::Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (const engine::Renderer* renderer : copy.GetComponentsInChildren<engine::Renderer>(true)) {
-        const engine::Mesh* mesh = renderer->drawnMesh();
-        if (mesh == nullptr) continue;
-        const engine::Bounds& bounds = mesh->bounds();
-        const engine::Mat4 toOwn = toCopy * renderer->node().worldMatrix();
-        for (int corner = 0; corner < 8; ++corner) {
-            const engine::Vec3 p(toOwn * engine::Vec4(bounds.center + Corner(corner) * bounds.extents(), 1.0f));
-            low = glm::min(low, p);
-            high = glm::max(high, p);
+    const auto takeIn = [&](const engine::Node& n, const engine::Mat4& world, const auto& self) -> void {
+        for (std::size_t i = 0; i < n.componentCount(); ++i) {
+            const auto* renderer = dynamic_cast<const engine::Renderer*>(&n.GetComponentAt(i));
+            const engine::Mesh* mesh = renderer != nullptr ? renderer->drawnMesh() : nullptr;
+            if (mesh == nullptr) continue;
+            const engine::Bounds& bounds = mesh->bounds();
+            const engine::Mat4 toOwn = toCopy * world;
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 p(toOwn * engine::Vec4(bounds.center + Corner(corner) * bounds.extents(), 1.0f));
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
         }
-    }
+        for (std::size_t i = 0; i < n.childCount(); ++i) {
+            const engine::Node& child = n.GetChild(i);
+            self(child, world * LocalMatrix(child.localPosition, child.localRotation, child.localScale), self);
+        }
+    };
+    takeIn(part, copyWorld, takeIn);
     if (low.x > high.x) return;
     const engine::Vec3 centre = 0.5f * (low + high), half = 0.5f * (high - low);
-    const engine::Quat turn = copy.localRotation;
     // The box's corners on the card (across and up the thumbnail) at a local scale of the copy.
     auto onCard = [&](const engine::Vec3& scale) {
         std::array<engine::Vec2, 8> points{};
@@ -298,6 +358,7 @@ void MoveObject::Unlock() {
 
 void MoveObject::OnPointerDown(const engine::PointerEvent& e) {
     if (alreadyItem || isLock) return;
+    MakeCopy();
     currentPos = engine::Vec3(e.position, 0.0f);
     canMove = true;
     alreadyItem = true;
@@ -343,12 +404,16 @@ void MoveObject::OnUpdate() {
 void MoveObject::DebugReadOut() {
     const GameManger* session = GameManger::Instance();
     if (session == nullptr || !session->isDebug) return;
-    engine::Node* copy = target.Get();
     const ObjectID* identity = objectId.Get();
-    if (copy == nullptr || identity == nullptr) return;
+    if (identity == nullptr) return;
+    // A card not yet showing its copy reads the scale the read-out holds a made copy at.
+    engine::Node* copy = target.IfMade();
+    const float shownX = copy != nullptr          ? copy->localScale.x
+                         : identity->scale > 0.0f ? identity->scale * defualtScale.x
+                                                  : RestScale().x;
     const float width = engine::RectTransform::Of(node()).sizeDelta().x;
-    debugSize = width / (copy->localScale.x * WidthPerModelUnit) * (identity->scale != 0.0f ? identity->scale : 1.0f);
-    if (identity->scale > 0.0f) copy->localScale = identity->scale * defualtScale;
+    debugSize = width / (shownX * WidthPerModelUnit) * (identity->scale != 0.0f ? identity->scale : 1.0f);
+    if (copy != nullptr && identity->scale > 0.0f) copy->localScale = identity->scale * defualtScale;
 }
 
 bool MoveObject::Classify(bool released) {
@@ -547,6 +612,7 @@ void AnimateEmission(engine::Renderer& renderer, const engine::Color& to, engine
 }  // namespace
 
 void MoveObject::LinearColor(bool loop) {
+    MakeCopy();
     if (!render) return;
     for (engine::Renderer* renderer : GlowRenderers())
         AnimateEmission(*renderer, color,
@@ -558,6 +624,7 @@ void MoveObject::LinearColor(bool loop) {
 }
 
 void MoveObject::StopLinear() {
+    MakeCopy();
     if (!render) return;
     engine::Tweens::KillById(LinearColorTag);
     for (engine::Renderer* renderer : GlowRenderers())

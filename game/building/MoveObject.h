@@ -12,6 +12,7 @@
 #include "game/core/Direction.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +25,33 @@ struct RaycastHit;
 
 namespace game {
 
+class MoveObject;
 class ObjectID;
 class PartUI;
+
+/// A card's 3D copy of its part. The card makes it the first time anything reads it (the card
+/// comes into view in the tray, is pressed, hinted or placed by itself); until then it holds none,
+/// so a tray of thousands of parts holds copies only of the cards that were needed.
+class CardCopy {
+public:
+    explicit CardCopy(MoveObject& card) : owner(&card) {}
+    CardCopy(const CardCopy&) = delete;
+    CardCopy& operator=(const CardCopy&) = delete;
+
+    /// The copy, made now when the card has none yet; nullptr when it cannot be made (its part
+    /// is gone) or is gone.
+    engine::Node* Get() const;
+    engine::Node* operator->() const;
+    engine::Node& operator*() const { return *operator->(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    /// The copy if the card has made it, without making it.
+    engine::Node* IfMade() const { return made.Get(); }
+
+private:
+    friend class MoveObject;
+    MoveObject* owner;
+    engine::Handle<engine::Node> made;
+};
 
 class MoveObject final : public engine::Component, public engine::IPointerDownHandler {
 public:
@@ -75,8 +101,12 @@ public:
     /// debug switch changes.
     static void ShowDebugReadOut(bool on);
 
-    /// Builds the thumbnail of part t; called by the tray right after cloning the template.
+    /// Builds the thumbnail of part t; called by the tray right after cloning the template. The
+    /// card is sized and the copy's rest in it worked out from t; the copy itself is made when
+    /// first needed (MakeCopy), exactly as it would have been made here.
     void Init(engine::Node& t, float size, engine::ScrollRect* scrollView, bool locked, PartUI* p);
+    /// Makes the copy now if the card has none yet; the tray calls it for the cards in view.
+    void MakeCopy();
     engine::Component* CloneInto(engine::Node& targetNode) const override;
     void RemapReferences(const engine::CloneMap& map) override;
     void OnPointerDown(const engine::PointerEvent& e) override;
@@ -117,8 +147,8 @@ public:
 
     engine::Handle<engine::ScrollRect> scroll;
     engine::Vec3 oldPos{0.0f, 0.0f, RestDepth};
-    engine::Handle<engine::Node> target;
-    engine::Handle<engine::Renderer> render;
+    CardCopy target{*this};
+    engine::Handle<engine::Renderer> render;  // set when the copy is made
     engine::Handle<ObjectID> objectId;
     engine::Vec3 currentPos{0.0f};
     bool canMove = false;
@@ -133,10 +163,11 @@ public:
     float sizeOverScale = 1.0f;
 
 private:
+    friend class CardCopy;
     /// How the copy rests in its card: the fit for an identity that sizes neither copy nor card
     /// (fittedScale, 0 when it fits at its base size), thin axes drawn thicker (restStretch), and
     /// the resting place (oldPos) that centres the copy's box in the card.
-    void FitInCard(const engine::Node& copy);
+    void FitInCard(const engine::Node& part, const engine::Mat4& copyWorld, const engine::Quat& turn);
     /// The copy rests in its card at another scale than its base one.
     bool ResizedInCard() const;
     void DebugReadOut();
@@ -168,6 +199,18 @@ private:
     float fittedScale = 0;           // the copy's scale in its card when fitted to it (see FitInCard)
     engine::Vec3 restStretch{1.0f};  // per axis of the copy, how much thicker it rests in its card
     float restParentScale = 1;       // the thumbnail's world scale when the copy was sized
+
+    /// What the copy is made from, kept from Init until it is made: the part, and how it stood
+    /// when the card was made. The part turns with its section and its renderers are switched off
+    /// in play, so the copy takes the rotation and switches of then, not of when it is made.
+    struct CopySource {
+        engine::Handle<engine::Node> part;
+        engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};                   // the copy's local rotation in its card
+        std::vector<engine::Handle<engine::Component>> switchedOff;  // the part's components off then
+        bool active = true;
+        bool locked = false;  // a card locked when made keeps the part's own looks and shadows
+    };
+    std::optional<CopySource> copySource;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ void SetHitBox(engine::Node& target, bool enabled) {
 }  // namespace
 
 void ObjectID::OnCreate() {
+    if (isCardRecord) return;
     if (HouseGenerator* generator = HouseGenerator::Instance()) fadeMaterial = generator->fadeMaterial;
     engine::Renderer* own = node().GetComponent<engine::Renderer>();
     if (own == nullptr) own = &node().AddComponent<engine::MeshRenderer>();
@@ -130,6 +131,17 @@ void ObjectID::HidenTip() {
 
 ObjectID& ObjectID::ShallowCopy(engine::Node& onto) const {
     ObjectID& copy = onto.AddComponent<ObjectID>();
+    CopyValuesTo(copy);
+    return copy;
+}
+
+ObjectID& ObjectID::RecordOn(engine::Node& card) const {
+    ObjectID& copy = card.AddComponent<ObjectID>(CardRecord{});
+    CopyValuesTo(copy);
+    return copy;
+}
+
+void ObjectID::CopyValuesTo(ObjectID& copy) const {
     copy.iD = iD;
     copy.direction = direction;
     copy.allDirection = allDirection;
@@ -148,7 +160,6 @@ ObjectID& ObjectID::ShallowCopy(engine::Node& onto) const {
     copy.canShowTip = canShowTip;
     copy.fadeMaterial = fadeMaterial;
     copy.currentTip = currentTip;
-    return copy;
 }
 
 engine::Component* ObjectID::CloneInto(engine::Node& target) const { return &ShallowCopy(target); }

@@ -40,8 +40,14 @@ public:
     static constexpr float TipAlpha = 0.5f;
     static constexpr float TipFadeSeconds = 0.5f;
 
+    /// Marks an identity that is a tray card's record of its part's, not a part's own.
+    struct CardRecord {};
+
+    ObjectID() = default;
+    explicit ObjectID(CardRecord) : isCardRecord(true) {}
+
     /// Takes the generator's fade material and the renderer on the part's own node (an empty mesh
-    /// renderer is added when there is none).
+    /// renderer is added when there is none). A card's record takes neither: it is never placed.
     void OnCreate() override;
 
     /// Registers this part as a prerequisite of each of its targets and switches their hit boxes
@@ -62,6 +68,9 @@ public:
     void HidenTip();
     /// A field-by-field copy added to `onto`; references are shared.
     ObjectID& ShallowCopy(engine::Node& onto) const;
+    /// The same copy as a tray card's record: the identity the card's copy of the part carries,
+    /// as the part's stood when the card was made.
+    ObjectID& RecordOn(engine::Node& card) const;
     engine::Component* CloneInto(engine::Node& target) const override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -88,8 +97,11 @@ public:
     engine::Handle<engine::Node> currentTip;
 
 private:
+    void CopyValuesTo(ObjectID& copy) const;
     void SetOwnHitBox(bool enabled);
     void SetWaterAnimation(bool enabled);
+
+    bool isCardRecord = false;
 };
 
 }  // namespace game

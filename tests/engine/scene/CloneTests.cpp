@@ -168,4 +168,23 @@ TEST_F(CloneTest, ReferencesFollowCopiesOfTheirTypeOnly) {
     }
 }
 
+TEST_F(CloneTest, ACopyLeftSwitchedOffIsFinishedBeforeItsCreationAndNamesItsSources) {
+    engine::Node& card = engine::Node::Create("Card");
+    engine::Node& part = engine::Node::Create("Part");
+    Marker& marker = part.AddComponent<Marker>();
+    marker.inside = &part.CreateChild("Inner");
+
+    engine::CloneMap copies;
+    engine::Node& copy = engine::Clone(part, &card, {.leaveSwitchedOff = true, .copies = &copies});
+    EXPECT_FALSE(copy.activeSelf()) << "left off although its source is on";
+    auto* markerCopy = copy.GetComponent<Marker>();
+    ASSERT_NE(markerCopy, nullptr);
+    EXPECT_EQ(copies.Find(&marker), markerCopy);
+    EXPECT_EQ(copies.Find(&part.GetChild(0)), &copy.GetChild(0));
+    EXPECT_EQ(copies.Find(&card), nullptr);
+    markerCopy->inside.Reset();
+    copy.SetActive(true);
+    EXPECT_FALSE(markerCopy->sawValuesAtCreation) << "created only when switched on, after the caller's changes";
+}
+
 }  // namespace

@@ -6,10 +6,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+#include "game/building/BuildingModel.h"
 #include "game/building/GameManger.h"
 #include "game/core/MyEvent.h"
 #include "game/economy/SaveSystem.h"
+#include "tests/game/building/BuildingLevel.h"
 #include "tests/game/building/TrayLevel.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +38,63 @@ std::vector<int> Saved(TrayLevel& world) {
 std::vector<testing_support::TraySection> OneSection(std::vector<TrayPart> parts) {
     parts.push_back(TrayPart{.id = 99, .direction = Direction::N});
     return {{std::move(parts)}};
+}
+
+/// One line per card of the shipped buildings: its part, the card's size and the copy's rest in it.
+std::string MeasureCards(const std::vector<std::string>& buildings) {
+    std::ostringstream lines;
+    lines.precision(9);
+    for (const std::string& building : buildings) {
+        testing_support::BuildingLevel level;
+        const auto loaded = game::LoadBuildingModel(std::filesystem::path(VELMORA_TEST_CONTENT_DIR) / "buildings" /
+                                                    (building + ".json"));
+        EXPECT_TRUE(loaded.model) << building;
+        if (!loaded.model) continue;
+        level.Open(*loaded.model);
+        for (const engine::Handle<engine::Node>& list : level.tray().parents)
+            for (const game::MoveObject* card : list->GetComponentsInChildren<game::MoveObject>(true)) {
+                const engine::Node& copy = *card->target;
+                const auto three = [&](const engine::Vec3& v) { lines << ' ' << v.x << ' ' << v.y << ' ' << v.z; };
+                const engine::Quat turn = copy.localRotation;
+                lines << building << ' ' << card->objectId->iD << ' ' << card->originalX << ' ' << card->sizeDeltaY
+                      << ' ' << card->sizeOverScale << ' ' << card->debugSize;
+                three(card->defualtScale);
+                three(card->oldPos);
+                three(copy.localScale);
+                three(copy.localPosition);
+                lines << ' ' << turn.w << ' ' << turn.x << ' ' << turn.y << ' ' << turn.z << ' ' << copy.layer << '\n';
+            }
+    }
+    return lines.str();
+}
+
+TEST(MoveObjectTest, CardsAndCopiesOfShippedBuildingsRestAsWhenEachCopyWasMadeWithItsCard) {
+    // Measured when every card cloned its part as it was made; a copy made later rests the same.
+    const std::filesystem::path golden = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "tray_cards.txt";
+    const std::string measured =
+        MeasureCards({"cottage", "townhouse", "windmill", "clock_tower", "harbour_warehouse", "market_square"});
+    if (const char* out = std::getenv("VELMORA_TRAY_CARDS_OUT")) std::ofstream(out) << measured;
+    std::ifstream file(golden);
+    ASSERT_TRUE(file) << golden;
+    std::istringstream now(measured);
+    std::string wanted, got;
+    int cards = 0;
+    while (std::getline(file, wanted)) {
+        ASSERT_TRUE(std::getline(now, got)) << "a card is missing: " << wanted;
+        SCOPED_TRACE(wanted);
+        std::istringstream a(wanted), b(got);
+        std::string nameA, nameB;
+        a >> nameA;
+        b >> nameB;
+        EXPECT_EQ(nameA, nameB);
+        for (double x = 0, y = 0; a >> x;) {
+            ASSERT_TRUE(b >> y);
+            EXPECT_NEAR(y, x, 1e-5 * std::max(1.0, std::abs(x)));
+        }
+        ++cards;
+    }
+    EXPECT_FALSE(std::getline(now, got)) << "more cards than measured: " << got;
+    EXPECT_GT(cards, 100);
 }
 
 TEST(MoveObjectTest, ShortPressIsATapAndEqualSidesCountAsDrag) {
@@ -310,4 +375,114 @@ TEST(MoveObjectTest, TrayCopiesShareOneTrayLookOfTheirMaterialUntilOneGlows) {
     EXPECT_EQ(second.render->sharedMaterials().front(), look);
     EXPECT_EQ(look->GetColor(engine::Material::EmissionColorProperty), unlit) << "the others do not glow with it";
     world.Touch().Release(0);
+}
+
+namespace {
+
+/// The cards of the tray's first tab, left to right.
+std::vector<game::MoveObject*> FirstTabCards(TrayLevel& world) {
+    std::vector<game::MoveObject*> cards;
+    engine::ScrollRect* list = world.tray().GetScrollRect(0);
+    const engine::Node& row = list->viewport->node().GetChild(0);
+    for (std::size_t i = 0; i < row.childCount(); ++i)
+        if (auto* card = row.GetChild(i).GetComponent<game::MoveObject>()) cards.push_back(card);
+    return cards;
+}
+
+std::vector<TrayPart> ManyParts(int count) {
+    std::vector<TrayPart> parts;
+    for (int id = 1; id <= count; ++id) parts.push_back({.id = id, .direction = Direction::N});
+    return parts;
+}
+
+}  // namespace
+
+TEST(MoveObjectTest, OnlyCardsInViewHoldCopiesAndACopyMadeLateRestsAsTheFirstOnes) {
+    TrayLevel world;
+    std::vector<TrayPart> parts = ManyParts(40);
+    parts.back().defaultLock = true;  // the first tab's lock: released when the tab is finished
+    world.Open({{parts}});
+    const std::vector<game::MoveObject*> cards = FirstTabCards(world);
+    ASSERT_EQ(cards.size(), 40u);
+    const game::MoveObject& first = *cards.front();
+    ASSERT_NE(first.target.IfMade(), nullptr) << "in view from the first frame";
+    const game::MoveObject& late = *cards[38];
+    const game::MoveObject& locked = *cards[39];
+    EXPECT_EQ(late.target.IfMade(), nullptr) << "out of view: no copy";
+    EXPECT_EQ(locked.target.IfMade(), nullptr);
+    EXPECT_EQ(late.objectId->iD, 39) << "the card knows its part without a copy";
+    const int withCopies = static_cast<int>(std::count_if(
+        cards.begin(), cards.end(), [](const game::MoveObject* card) { return card->target.IfMade() != nullptr; }));
+    EXPECT_GT(withCopies, 3);
+    EXPECT_LT(withCopies, 20);
+
+    // The section turns, and the parts' renderers are off, before the late copies are made.
+    world.Play("swipe left\nframes 40\n");
+    ASSERT_EQ(game::HouseController::Instance()->currentDirection, Direction::W);
+    world.tray().GetScrollRect(0)->SetHorizontalNormalizedPosition(1);
+    world.Step();
+    ASSERT_NE(late.target.IfMade(), nullptr) << "scrolled into view";
+    ASSERT_NE(locked.target.IfMade(), nullptr);
+
+    const engine::Node& early = *first.target.IfMade();
+    const engine::Node& copy = *late.target.IfMade();
+    EXPECT_LT(
+        glm::distance(
+            glm::vec4(copy.localRotation.w, copy.localRotation.x, copy.localRotation.y, copy.localRotation.z),
+            glm::vec4(early.localRotation.w, early.localRotation.x, early.localRotation.y, early.localRotation.z)),
+        1e-6f)
+        << "the facing the part had when its card was made";
+    EXPECT_EQ(copy.localScale, early.localScale);
+    EXPECT_EQ(copy.localPosition, early.localPosition);
+    EXPECT_EQ(copy.localPosition, late.oldPos);
+    EXPECT_EQ(copy.layer, early.layer);
+    EXPECT_EQ(copy.parent(), &late.node());
+    for (const game::MoveObject* card : {&late, &locked}) {
+        const engine::Node& made = *card->target.IfMade();
+        const bool trayLook = card == &late;
+        SCOPED_TRACE(trayLook ? "open card" : "locked card");
+        for (const engine::Renderer* renderer : made.GetComponentsInChildren<engine::Renderer>(true)) {
+            EXPECT_TRUE(renderer->enabled()) << "drawn, though the part's own renderers are off";
+            EXPECT_EQ(renderer->shadowCasting == engine::ShadowCasting::Off, trayLook);
+            EXPECT_EQ(renderer->sharedMaterials().front()->renderQueue() == game::MoveObject::TrayRenderQueue,
+                      trayLook);
+        }
+    }
+    EXPECT_EQ(late.render.Get(), copy.GetComponent<engine::Renderer>());
+    EXPECT_EQ(late.node().GetComponentsInChildren<game::ObjectID>(true).size(), 1u)
+        << "the card's record is the copy's identity";
+}
+
+TEST(MoveObjectTest, AHintAndAPlacementByItselfMakeTheCopyOfACardOutOfView) {
+    TrayLevel world;
+    std::vector<TrayPart> parts = ManyParts(40);
+    for (int id = 1; id < 40; ++id) parts.back().targets.push_back(id);  // every other part waits for 40
+    world.Open({{parts}});
+    game::MoveObject& last = *FirstTabCards(world).back();
+    ASSERT_EQ(last.target.IfMade(), nullptr);
+
+    world.tray().GetTip();
+    EXPECT_EQ(world.tray().currentTipUi.Get(), &last) << "the only part that can be hinted";
+    EXPECT_NE(last.target.IfMade(), nullptr);
+    EXPECT_TRUE(last.isLinearing) << "its copy pulses";
+    world.Step();
+
+    last.AutoPut({});
+    world.StepSeconds(2.0);
+    EXPECT_TRUE(last.wasPut);
+    EXPECT_THAT(Saved(world), ElementsAre(40));
+}
+
+TEST(MoveObjectTest, ATabShownMakesTheCopiesOfItsCardsInViewWithinTheFrameThatShowsIt) {
+    TrayLevel world;
+    world.Open({{ManyParts(3)}, {{{.id = 11}, {.id = 12}, {.id = 99, .direction = Direction::N}}}});
+    const engine::Node& secondRow = world.tray().GetScrollRect(1)->viewport->node().GetChild(0);
+    ASSERT_EQ(secondRow.childCount(), 3u);
+    const game::MoveObject& hidden = *secondRow.GetChild(0).GetComponent<game::MoveObject>();
+    EXPECT_EQ(hidden.target.IfMade(), nullptr) << "its tab is not shown";
+
+    world.tray()._toggles[1]->SetIsOn(true);
+    world.Step();
+    for (std::size_t i = 0; i < secondRow.childCount(); ++i)
+        EXPECT_NE(secondRow.GetChild(i).GetComponent<game::MoveObject>()->target.IfMade(), nullptr) << i;
 }
