@@ -58,8 +58,11 @@ TEST(WalletScenarioTest, ABurstOfCoinsStepsTheCounterUpToTheNewBalance) {
     for (int frame = 0; frame < 120 && IconsInFlight() > 0; ++frame) {
         world.Step();
         SCOPED_TRACE(testing::Message() << "frame " << frame);
-        if (IconsInFlight() == 2) EXPECT_EQ(coins.setting.text->text, "100");
-        if (IconsInFlight() == 1) EXPECT_EQ(coins.setting.text->text, "104");
+        if (IconsInFlight() == 2) {
+            EXPECT_EQ(coins.setting.text->text, "100");
+        } else if (IconsInFlight() == 1) {
+            EXPECT_EQ(coins.setting.text->text, "104");
+        }
     }
     EXPECT_EQ(IconsInFlight(), 0u);
     EXPECT_EQ(coins.setting.text->text, "107");

@@ -41,12 +41,21 @@ game::PartRecord Part(int id, std::string name, std::vector<game::MeshRecord> me
     part.node.name = std::move(name);
     part.node.position = at;
     part.node.meshes = std::move(meshes);
-    part.id = game::PartIdRecord{.iD = id, .direction = game::Direction::N, .defaultLock = locked};
+    game::PartIdRecord identity;
+    identity.iD = id;
+    identity.direction = game::Direction::N;
+    identity.defaultLock = locked;
+    part.id = identity;
     return part;
 }
 
 game::MeshRecord Mesh(std::string shape, Vec3 at, Vec3 scale, engine::Color colour) {
-    return game::MeshRecord{.shape = std::move(shape), .position = at, .scale = scale, .color = colour};
+    game::MeshRecord mesh;
+    mesh.shape = std::move(shape);
+    mesh.position = at;
+    mesh.scale = scale;
+    mesh.color = colour;
+    return mesh;
 }
 
 /// Five parts in one tab, at the scale of a building like the townhouse (so they are fitted to

@@ -58,7 +58,9 @@ TEST(ChallengeLevelTest, TheTimeOutPanelOffersAnItemWhileThereAreSomeElseAVideoW
         EXPECT_FLOAT_EQ(engine::RectTransform::Of(*ui.textAddTime).offsetMin().x, c.inset);
         EXPECT_EQ(world.Shown(ui.watchAddTime), c.number != nullptr);
         EXPECT_EQ(world.Shown(ui.hideGiveUp), c.number == nullptr);
-        if (c.number != nullptr) EXPECT_EQ(ui.watchedTimeLeft->text, c.number);
+        if (c.number != nullptr) {
+            EXPECT_EQ(ui.watchedTimeLeft->text, c.number);
+        }
         EXPECT_TRUE(world.log().Contains("DONEFalse"));
     }
 }
