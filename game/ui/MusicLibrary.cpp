@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -62,7 +64,15 @@ std::shared_ptr<const engine::AudioClip> MusicLibrary::Load(std::string_view key
         engine::Log::Warning(fmt::format(UnknownMusicLine, key));
         return nullptr;
     }
-    return engine::SoundBank::Music(TuneOf(*found));
+    // Kept tracks, the one asked for last first.
+    static std::vector<std::pair<std::string_view, std::shared_ptr<const engine::AudioClip>>> kept;
+    const auto hit = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == key; });
+    std::shared_ptr<const engine::AudioClip> clip =
+        hit != kept.end() ? hit->second : engine::SoundBank::Music(TuneOf(*found));
+    if (hit != kept.end()) kept.erase(hit);
+    kept.insert(kept.begin(), {found->key, clip});
+    if (kept.size() > KeptTracks) kept.pop_back();
+    return clip;
 }
 
 std::vector<std::string_view> MusicLibrary::Keys() {

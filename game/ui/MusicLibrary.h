@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,13 @@ class MusicLibrary {
 public:
     static constexpr std::string_view MenuKey = "Music/menu";
 
-    /// The track of that key, built now (keep it); nullptr, with a warning in the log, for a key
-    /// the game has no music for.
+    /// The track of that key; nullptr, with a warning in the log, for a key the game has no music
+    /// for. Composing a loop takes tens of milliseconds, a pause the player sees, so the two
+    /// tracks asked for last are kept: going back to the menu, or opening the same building
+    /// again, plays them at once.
     static std::shared_ptr<const engine::AudioClip> Load(std::string_view key);
+    /// How many composed tracks Load keeps (the menu's and one building's, a few MB each).
+    static constexpr std::size_t KeptTracks = 2;
     /// Every key Load knows, the menu's first.
     static std::vector<std::string_view> Keys();
 };

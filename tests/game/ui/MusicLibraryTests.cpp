@@ -44,4 +44,15 @@ TEST(MusicLibraryTest, EveryTrackLoopsWithoutASeamUnderTheEffectsAndEveryWorldHa
     EXPECT_TRUE(world.log().Contains(engine::LogLevel::Warning, "music 'Music/none': the game has no such track"));
 }
 
+TEST(MusicLibraryTest, TheTwoTracksAskedForLastAreKeptAndOlderOnesComposedAgain) {
+    const auto menu = game::MusicLibrary::Load(game::MusicLibrary::MenuKey);
+    const auto cottage = game::MusicLibrary::Load("Music/cottage");
+    EXPECT_EQ(game::MusicLibrary::Load(game::MusicLibrary::MenuKey), menu) << "back to the menu: played at once";
+    EXPECT_EQ(game::MusicLibrary::Load("Music/cottage"), cottage);
+    game::MusicLibrary::Load("Music/townhouse");  // the menu is now the oldest of three
+    const auto again = game::MusicLibrary::Load(game::MusicLibrary::MenuKey);
+    EXPECT_NE(again, menu) << "composed again";
+    EXPECT_EQ(again->samples, menu->samples) << "and the same";
+}
+
 }  // namespace
