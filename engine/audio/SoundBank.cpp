@@ -269,27 +269,19 @@ std::shared_ptr<const AudioClip> BuildButtonTap() {
     return MakeClip("ButtonTap", std::move(canvas));
 }
 
+/// The effect `Build` makes, made the first time it is asked for and shared from then on.
+template <std::shared_ptr<const AudioClip> (*Build)()>
+std::shared_ptr<const AudioClip> MadeOnce() {
+    static const std::shared_ptr<const AudioClip> clip = Build();
+    return clip;
+}
+
 }  // namespace
 
-std::shared_ptr<const AudioClip> SoundBank::WoodClick() {
-    static const std::shared_ptr<const AudioClip> clip = BuildWoodClick();
-    return clip;
-}
-
-std::shared_ptr<const AudioClip> SoundBank::CoinChime() {
-    static const std::shared_ptr<const AudioClip> clip = BuildCoinChime();
-    return clip;
-}
-
-std::shared_ptr<const AudioClip> SoundBank::DiamondChime() {
-    static const std::shared_ptr<const AudioClip> clip = BuildDiamondChime();
-    return clip;
-}
-
-std::shared_ptr<const AudioClip> SoundBank::ButtonTap() {
-    static const std::shared_ptr<const AudioClip> clip = BuildButtonTap();
-    return clip;
-}
+std::shared_ptr<const AudioClip> SoundBank::WoodClick() { return MadeOnce<BuildWoodClick>(); }
+std::shared_ptr<const AudioClip> SoundBank::CoinChime() { return MadeOnce<BuildCoinChime>(); }
+std::shared_ptr<const AudioClip> SoundBank::DiamondChime() { return MadeOnce<BuildDiamondChime>(); }
+std::shared_ptr<const AudioClip> SoundBank::ButtonTap() { return MadeOnce<BuildButtonTap>(); }
 
 std::shared_ptr<const AudioClip> SoundBank::CalmLoop() {
     constexpr double BeatsPerMinute = 84;

@@ -167,11 +167,7 @@ void DragStep(int partId, int turnsDone, int scrollsDone, engine::ScriptedInput&
             script.Call(again(turnsDone + 1, scrollsDone));
             return;
         case DragMove::Kind::Scroll:
-            script.Press(0, move.from);
-            script.MoveTo(0, move.from + (move.to - move.from) * 0.25f, 2);
-            script.MoveTo(0, move.to, ScrollFrames);
-            script.Release(0);
-            script.WaitFrames(SettleFrames);
+            SlideAndSettle(script, move.from, move.to, ScrollFrames, SettleFrames);
             script.Call(again(turnsDone, scrollsDone + 1));
             return;
         case DragMove::Kind::Drag:
@@ -314,6 +310,14 @@ DragMove NextDragMove(int partId, int turnsDone, int scrollsDone) {
         return {.kind = DragMove::Kind::Scroll, .from = middle, .to = middle + engine::Vec2(shift, 0)};
     }
     return {.kind = DragMove::Kind::Drag, .from = from, .to = SpotPoint(partId).value_or(from)};
+}
+
+void SlideAndSettle(engine::ScriptedInput& script, engine::Vec2 from, engine::Vec2 to, int frames, int settleFrames) {
+    script.Press(0, from);
+    script.MoveTo(0, from + (to - from) * 0.25f, 2);
+    script.MoveTo(0, to, frames);
+    script.Release(0);
+    script.WaitFrames(settleFrames);
 }
 
 std::optional<engine::Vec2> ThumbnailPoint(int partId) {

@@ -64,6 +64,11 @@ struct DragMove {
 };
 DragMove NextDragMove(int partId, int turnsDone = 0, int scrollsDone = 0);
 
+/// Queues a finger slid from `from` to `to` as a player does: a quarter of the way in two frames
+/// (a clear direction at once), the rest over `frames`, then lifted, and `settleFrames` frames
+/// for what it started to come to rest.
+void SlideAndSettle(engine::ScriptedInput& script, engine::Vec2 from, engine::Vec2 to, int frames, int settleFrames);
+
 std::optional<engine::Vec2> ThumbnailPoint(int partId);
 std::optional<engine::Vec2> SpotPoint(int partId);
 /// The names of the open dialogs and overlays, topmost first.

@@ -130,11 +130,7 @@ void OpenWorldStep(const std::string& iD, int step, engine::ScriptedInput& scrip
             Tap(script, move.from);
             return;
         case WorldMove::Kind::Drag:
-            script.Press(0, move.from);
-            script.MoveTo(0, move.from + (move.to - move.from) * 0.25f, 2);
-            script.MoveTo(0, move.to, DragFrames);
-            script.Release(0);
-            script.WaitFrames(SettleFrames);
+            SlideAndSettle(script, move.from, move.to, DragFrames, SettleFrames);
             script.Call(again);
             return;
     }
