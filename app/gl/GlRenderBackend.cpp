@@ -1,6 +1,7 @@
 #include "app/gl/GlRenderBackend.h"
 
 #include "app/gl/SceneShaders.h"
+#include "engine/core/Log.h"
 #include "engine/render/Layers.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -93,7 +95,38 @@ struct GlRenderBackend::Programs {
             contact = p.Uniform("uContact");
         }
     };
-    std::array<SurfaceProgram, 2> surfaces;  // by Surface
+    /// By Surface, then by features (shaders::SurfaceFeature); built when first drawn with.
+    std::array<std::array<SurfaceProgram, shaders::SurfaceFeature::Count>, 2> surfaces;
+    std::array<std::array<bool, shaders::SurfaceFeature::Count>, 2> failed{};
+
+    /// Compiles one surface program; the error text when the context refuses it.
+    std::string Build(Surface surface, unsigned features) {
+        const bool lit = surface == Surface::Lit;
+        const std::string fragment =
+            shaders::SurfaceDefines(features) + std::string(lit ? shaders::LitFragment : shaders::UnlitFragment);
+        ShaderBuild built = ShaderProgram::Build(lit ? "lit surface" : "unlit surface", shaders::SurfaceVertex, fragment);
+        if (!built.program) return built.error;
+        SurfaceProgram& slot = surfaces[static_cast<std::size_t>(surface)][features];
+        slot.program = std::move(built.program);
+        slot.Locate();
+        return {};
+    }
+
+    /// The program for a surface with these features, built now if it has not been. One that will
+    /// not build (the plain ones built at creation did) is reported once and drawn without its
+    /// features.
+    SurfaceProgram& Get(Surface surface, unsigned features) {
+        const auto s = static_cast<std::size_t>(surface);
+        SurfaceProgram& slot = surfaces[s][features];
+        if (slot.program || features == 0) return slot;
+        if (!failed[s][features]) {
+            const std::string error = Build(surface, features);
+            if (error.empty()) return slot;
+            engine::Log::Error(error);
+            failed[s][features] = true;
+        }
+        return surfaces[s][0];
+    }
     std::unique_ptr<ShaderProgram> sky;
     GLint skyTop = -1, skyHorizon = -1;
     std::unique_ptr<ShaderProgram> coverage;
@@ -119,8 +152,10 @@ struct GlRenderBackend::Batch {
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
     std::array<int, 4> clip{0, 0, -1, -1};  // scissor x, y, width, height; a negative width: none
+    /// shaders::SurfaceFeature Textured and ContactShade; point lights follow the light set.
+    unsigned features = 0;
 
-    auto Key() const { return std::tie(surface, blended, texture, mesh, subMesh, flipped, lightSet, clip); }
+    auto Key() const { return std::tie(surface, blended, texture, mesh, subMesh, flipped, lightSet, clip, features); }
 };
 
 // --- Creation ---
@@ -130,16 +165,9 @@ GlRenderBackend::Creation GlRenderBackend::Create(Look look) {
     backend->look = look;
     backend->programs = std::make_unique<Programs>();
     Programs& p = *backend->programs;
-    const std::pair<Surface, std::string_view> surfaces[] = {{Surface::Lit, shaders::LitFragment},
-                                                             {Surface::Unlit, shaders::UnlitFragment}};
-    for (const auto& [surface, fragment] : surfaces) {
-        ShaderBuild built = ShaderProgram::Build(surface == Surface::Lit ? "lit surface" : "unlit surface",
-                                                 shaders::SurfaceVertex, fragment);
-        if (!built.program) return {nullptr, built.error};
-        auto& slot = p.surfaces[static_cast<std::size_t>(surface)];
-        slot.program = std::move(built.program);
-        slot.Locate();
-    }
+    // The plain surfaces now, to know the context runs them; the other mixes when first drawn.
+    for (const Surface surface : {Surface::Lit, Surface::Unlit})
+        if (std::string error = p.Build(surface, 0); !error.empty()) return {nullptr, error};
     ShaderBuild sky = ShaderProgram::Build("sky", shaders::SkyVertex, shaders::SkyFragment);
     if (!sky.program) return {nullptr, sky.error};
     p.sky = std::move(sky.program);
@@ -295,7 +323,8 @@ GLuint GlRenderBackend::RenderTextureNamed(std::string_view textureName) const {
 }
 
 void GlRenderBackend::ReleaseFreed() {
-    meshes.ReleaseFreed();
+    // A mesh made later may take a freed one's address: the kept ground shade is not trusted then.
+    if (meshes.ReleaseFreed()) shade.drawn = false;
     std::erase_if(targets, [](const TargetEntry& e) { return e.life->freed; });
     for (auto it = textures.begin(); it != textures.end();) {
         if (!it->second.life->freed) {
@@ -471,10 +500,36 @@ std::optional<std::array<int, 4>> GlRenderBackend::ClipOf(const engine::DrawItem
     return std::array<int, 4>{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+void GlRenderBackend::PickGroundCasters(const engine::CameraView& view) {
+    shade.picked.clear();
+    shade.low = engine::Vec2(std::numeric_limits<float>::max());
+    shade.high = engine::Vec2(std::numeric_limits<float>::lowest());
+    shade.ground = std::numeric_limits<float>::max();
+    if (!ShadesItsGround(view)) return;
+    for (std::size_t i = 0; i < view.items.size(); ++i) {
+        const engine::DrawItem& item = view.items[i];
+        engine::Bounds world;
+        if (!ShadesGround(item, world) || item.subMesh >= item.mesh->subMeshCount()) continue;
+        shade.low = glm::min(shade.low, engine::Vec2(world.min().x, world.min().z));
+        shade.high = glm::max(shade.high, engine::Vec2(world.max().x, world.max().z));
+        shade.ground = std::min(shade.ground, world.min().y);
+        shade.picked.push_back(i);
+    }
+}
+
+bool GlRenderBackend::ShadesItsGround(const engine::CameraView& view) const {
+    return view.target == nullptr && IsOpaqueClear(view) && look.contactShade > 0;
+}
+
 void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
     instances.clear();
     batches.clear();
     order.clear();
+    PickGroundCasters(view);
+    // Only faces this close above the ground take the contact shade (as the lit shader decides per
+    // pixel); an item wholly above it is drawn without looking the shade up. The slack covers
+    // rounding between the bounds and the interpolated positions.
+    const float shadeReach = shade.ground + shaders::ContactReach + 0.01f;
 
     std::vector<Batch>& records = batches;
     std::vector<Batch>& items = itemLooks;
@@ -499,6 +554,10 @@ void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
         b.texture = texture ? TextureFor(*texture) : 0;
         if (b.texture == 0) b.texture = whiteTexture;
         if (b.surface == Surface::Lit) b.lightSet = std::clamp(item.layer, 0, engine::LayerCount - 1);
+        if (b.texture != whiteTexture) b.features |= shaders::SurfaceFeature::Textured;
+        if (b.surface == Surface::Lit && !shade.picked.empty() &&
+            item.mesh->bounds().Transformed(item.world).min().y <= shadeReach)
+            b.features |= shaders::SurfaceFeature::ContactShade;
         if (view.target == nullptr)
             if (const std::optional<std::array<int, 4>> clip = ClipOf(item, view)) b.clip = *clip;
         items.push_back(b);
@@ -555,23 +614,12 @@ void GlRenderBackend::BuildBatches(const engine::CameraView& view) {
 bool GlRenderBackend::DrawGroundShade(const engine::CameraView& view) {
     // What stands on the ground, drawn from straight above as white on black into a small
     // picture that the blur then softens; the lit shader darkens the ground by it.
+    // The casters were picked with the batches.
     std::vector<Instance>& casters = shade.instances;
     std::vector<std::pair<const engine::Mesh*, std::size_t>>& shapes = shade.shapes;
     casters.clear();
     shapes.clear();
-    engine::Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    float ground = std::numeric_limits<float>::max();
     std::vector<std::size_t>& picked = shade.picked;
-    picked.clear();
-    for (std::size_t i = 0; i < view.items.size(); ++i) {
-        const engine::DrawItem& item = view.items[i];
-        engine::Bounds world;
-        if (!ShadesGround(item, world) || item.subMesh >= item.mesh->subMeshCount()) continue;
-        low = glm::min(low, engine::Vec2(world.min().x, world.min().z));
-        high = glm::max(high, engine::Vec2(world.max().x, world.max().z));
-        ground = std::min(ground, world.min().y);
-        picked.push_back(i);
-    }
     if (picked.empty()) return false;
     std::stable_sort(picked.begin(), picked.end(), [&](std::size_t a, std::size_t b) {
         return std::tie(view.items[a].mesh, view.items[a].subMesh) <
@@ -585,11 +633,19 @@ bool GlRenderBackend::DrawGroundShade(const engine::CameraView& view) {
     }
 
     // The shaded area: what stands on the ground with room around it for the blur.
-    const engine::Vec2 extent = high - low;
+    const engine::Vec2 extent = shade.high - shade.low;
     const float margin = 0.25f * std::max(extent.x, extent.y) + 1.0f;
-    shade.corner = low - engine::Vec2(margin);
+    shade.corner = shade.low - engine::Vec2(margin);
     shade.size = extent + engine::Vec2(2 * margin);
-    shade.ground = ground;
+
+    // Nothing that shades the ground moved since the picture was drawn: it still holds.
+    const bool same = shade.drawn && casters.size() == shade.drawnInstances.size() &&
+                      shapes == shade.drawnShapes &&
+                      std::memcmp(casters.data(), shade.drawnInstances.data(), casters.size() * sizeof(Instance)) == 0;
+    if (same) return true;
+    shade.drawnInstances = casters;
+    shade.drawnShapes = shapes;
+    shade.drawn = true;
 
     shade.coverage.Resize(GroundShadePixels, GroundShadePixels);
     shade.blurred.Resize(GroundShadePixels, GroundShadePixels);
@@ -671,7 +727,7 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
     if (batches.empty()) return;
 
     // The contact shade belongs to cameras that paint a whole scene onto the screen.
-    const bool shaded = view.target == nullptr && IsOpaqueClear(view) && look.contactShade > 0 && DrawGroundShade(view);
+    const bool shaded = ShadesItsGround(view) && DrawGroundShade(view);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                  GL_STREAM_DRAW);
@@ -689,23 +745,37 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
     glBindTexture(GL_TEXTURE_2D, shaded ? shade.coverage.colorTexture() : whiteTexture);
     glActiveTexture(GL_TEXTURE0);
 
-    std::array<bool, 2> prepared{false, false};
     std::array<LightSetup, engine::LayerCount> lightCache;
     std::array<bool, engine::LayerCount> lightKnown{};
-    int activeSurface = -1;
+    // The programs given this camera's uniforms: at most every surface with every mix.
+    std::array<const Programs::SurfaceProgram*, 2 * shaders::SurfaceFeature::Count> prepared{};
+    std::size_t preparedCount = 0;
+    const Programs::SurfaceProgram* active = nullptr;
     int activeLights = -1;
     std::optional<bool> blending, mirrored;
     GLuint activeTexture = std::numeric_limits<GLuint>::max();
     for (const Batch& batch : batches) {
-        const auto s = static_cast<std::size_t>(batch.surface);
-        Programs::SurfaceProgram& sp = programs->surfaces[s];
-        if (activeSurface != static_cast<int>(s)) {
+        const LightSetup* lights = nullptr;
+        unsigned features = batch.features;
+        if (!shaded) features &= ~shaders::SurfaceFeature::ContactShade;
+        if (batch.surface == Surface::Lit) {
+            const auto layer = static_cast<std::size_t>(batch.lightSet);
+            if (!lightKnown[layer]) {
+                lightCache[layer] = LightsFor(view, batch.lightSet, look);
+                lightKnown[layer] = true;
+            }
+            lights = &lightCache[layer];
+            if (lights->pointCount > 0) features |= shaders::SurfaceFeature::PointLights;
+        }
+        Programs::SurfaceProgram& sp = programs->Get(batch.surface, features);
+        if (active != &sp) {
             sp.program->Use();
-            activeSurface = static_cast<int>(s);
+            active = &sp;
             activeLights = -1;
         }
-        if (!prepared[s]) {
-            prepared[s] = true;
+        const auto preparedEnd = prepared.begin() + static_cast<std::ptrdiff_t>(preparedCount);
+        if (std::find(prepared.begin(), preparedEnd, &sp) == preparedEnd) {
+            prepared[preparedCount++] = &sp;
             glUniformMatrix4fv(sp.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform1i(sp.texture, 0);
             if (batch.surface == Surface::Lit) {
@@ -719,21 +789,15 @@ void GlRenderBackend::DrawBatches(const engine::CameraView& view) {
                 glUniform2f(sp.contact, shade.ground, shaded ? look.contactShade : 0.0f);
             }
         }
-        if (batch.surface == Surface::Lit && activeLights != batch.lightSet) {
-            const auto layer = static_cast<std::size_t>(batch.lightSet);
-            if (!lightKnown[layer]) {
-                lightCache[layer] = LightsFor(view, batch.lightSet, look);
-                lightKnown[layer] = true;
-            }
-            const LightSetup& lights = lightCache[layer];
-            glUniform3fv(sp.keyDirection, 1, glm::value_ptr(lights.keyDirection));
-            glUniform3fv(sp.keyColor, 1, glm::value_ptr(lights.keyColor));
-            glUniform3fv(sp.fillDirection, 1, glm::value_ptr(lights.fillDirection));
-            glUniform3fv(sp.fillColor, 1, glm::value_ptr(lights.fillColor));
-            glUniform1i(sp.pointCount, lights.pointCount);
-            glUniform4fv(sp.pointPosition, LightSetup::MaxPoints, glm::value_ptr(lights.pointPosition[0]));
-            glUniform4fv(sp.pointColor, LightSetup::MaxPoints, glm::value_ptr(lights.pointColor[0]));
-            glUniform4fv(sp.pointAxis, LightSetup::MaxPoints, glm::value_ptr(lights.pointAxis[0]));
+        if (lights != nullptr && activeLights != batch.lightSet) {
+            glUniform3fv(sp.keyDirection, 1, glm::value_ptr(lights->keyDirection));
+            glUniform3fv(sp.keyColor, 1, glm::value_ptr(lights->keyColor));
+            glUniform3fv(sp.fillDirection, 1, glm::value_ptr(lights->fillDirection));
+            glUniform3fv(sp.fillColor, 1, glm::value_ptr(lights->fillColor));
+            glUniform1i(sp.pointCount, lights->pointCount);
+            glUniform4fv(sp.pointPosition, LightSetup::MaxPoints, glm::value_ptr(lights->pointPosition[0]));
+            glUniform4fv(sp.pointColor, LightSetup::MaxPoints, glm::value_ptr(lights->pointColor[0]));
+            glUniform4fv(sp.pointAxis, LightSetup::MaxPoints, glm::value_ptr(lights->pointAxis[0]));
             activeLights = batch.lightSet;
         }
         if (activeTexture != batch.texture) {

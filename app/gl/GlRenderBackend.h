@@ -126,7 +126,12 @@ private:
     void Clear(const engine::CameraView& view);
     void BuildBatches(const engine::CameraView& view);
     void DrawBatches(const engine::CameraView& view);
-    /// The ground shade of the view, finished in shade.coverage; false when nothing shades the ground.
+    /// Whether the view draws the contact shade: a camera that paints a whole scene onto the screen.
+    bool ShadesItsGround(const engine::CameraView& view) const;
+    /// What of the view stands on the ground and shades it (shade.picked, low, high, ground).
+    void PickGroundCasters(const engine::CameraView& view);
+    /// The ground shade of the picked casters, finished in shade.coverage; false when nothing
+    /// shades the ground.
     bool DrawGroundShade(const engine::CameraView& view);
     /// One instanced draw of a sub-mesh; the instances are in the bound instance buffer.
     void DrawInstanced(const engine::Mesh& mesh, std::size_t subMesh, std::size_t firstInstance,
@@ -154,11 +159,17 @@ private:
     struct GroundShade {
         FrameTarget coverage;       // what stands on the ground; blurred at the end
         FrameTarget blurred;        // half-way through the blur
+        engine::Vec2 low{0.0f}, high{0.0f};  // x and z extent of the casters
         engine::Vec2 corner{0.0f};  // x and z of the shaded area's corner
         engine::Vec2 size{1.0f};
         float ground = 0;
         std::vector<Instance> instances;
         std::vector<std::pair<const engine::Mesh*, std::size_t>> shapes;
+        // What the picture in coverage was drawn from; the same casters draw it again only when
+        // something changed.
+        bool drawn = false;
+        std::vector<Instance> drawnInstances;
+        std::vector<std::pair<const engine::Mesh*, std::size_t>> drawnShapes;
         std::vector<std::size_t> picked;
     } shade;
 

@@ -82,7 +82,8 @@ const GpuMesh& MeshCache::Get(const engine::Mesh& mesh) {
     return entry.gpu;
 }
 
-void MeshCache::ReleaseFreed() {
+bool MeshCache::ReleaseFreed() {
+    bool released = false;
     for (auto it = entries.begin(); it != entries.end();) {
         if (!it->second.life->freed) {
             ++it;
@@ -90,7 +91,9 @@ void MeshCache::ReleaseFreed() {
         }
         Free(it->second.gpu);
         it = entries.erase(it);
+        released = true;
     }
+    return released;
 }
 
 }  // namespace app::gl

@@ -37,8 +37,8 @@ public:
 
     /// The mesh's buffers, uploading them the first time.
     const GpuMesh& Get(const engine::Mesh& mesh);
-    /// Lets go of the buffers of meshes that no longer exist.
-    void ReleaseFreed();
+    /// Lets go of the buffers of meshes that no longer exist; true when there were any.
+    bool ReleaseFreed();
     std::size_t size() const { return entries.size(); }
 
 private:

@@ -3,6 +3,7 @@
 // for both) and the sky gradient. Colours are display values: the look is tuned on screen, so no
 // gamma conversion happens anywhere.
 
+#include <string>
 #include <string_view>
 
 namespace app::gl::shaders {
@@ -38,6 +39,30 @@ void main() {
 }
 )";
 
+/// The switches a surface's fragment stage is built with, one program for each mix that is drawn.
+/// Each leaves out work that changes nothing for the batch: sampling the plain white texture,
+/// lighting from point lights the layer does not have, looking up the contact shade on items that
+/// stand clear of the ground. On a software rasteriser every pixel pays for a branch it does not
+/// take, so these are decided when the program is built, not in the shader.
+struct SurfaceFeature {
+    static constexpr unsigned Textured = 1;
+    static constexpr unsigned PointLights = 2;
+    static constexpr unsigned ContactShade = 4;
+    static constexpr unsigned Count = 8;  // every mix of the three
+};
+
+/// How far above the ground a face still takes the contact shade, in metres.
+inline constexpr float ContactReach = 0.06f;
+
+/// The lines that switch a program's features on, placed after the version line.
+inline std::string SurfaceDefines(unsigned features) {
+    std::string defines = "#define CONTACT_REACH " + std::to_string(ContactReach) + "\n";
+    if (features & SurfaceFeature::Textured) defines += "#define TEXTURED\n";
+    if (features & SurfaceFeature::PointLights) defines += "#define POINT_LIGHTS\n";
+    if (features & SurfaceFeature::ContactShade) defines += "#define CONTACT_SHADE\n";
+    return defines;
+}
+
 // Flat shading from the screen-space derivatives of the world position: every face gets its own
 // normal whatever the mesh's normals say, so low-poly edges always read. The normal is turned
 // towards the eye, which keeps single-sided cards lit from both sides.
@@ -68,9 +93,13 @@ out vec4 outColor;
 // Ground faces (up-facing, no higher than the foot of what stands on them) darken under and
 // around the building, softly, as in the shade of a bright overcast sky.
 float ContactShade(vec3 n) {
-    if (uContact.y <= 0.0 || n.y < 0.5 || vWorld.y > uContact.x + 0.06) return 1.0;
+#ifndef CONTACT_SHADE
+    return 1.0;
+#else
+    if (uContact.y <= 0.0 || n.y < 0.5 || vWorld.y > uContact.x + CONTACT_REACH) return 1.0;
     vec2 at = (vWorld.xz - uShadeArea.xy) * uShadeArea.zw;
     return 1.0 - uContact.y * texture(uGroundShade, at).r;
+#endif
 }
 
 void main() {
@@ -81,6 +110,7 @@ void main() {
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uKeyColor * max(dot(n, uKeyDirection), 0.0);
     light += uFillColor * max(dot(n, uFillDirection), 0.0);
+#ifdef POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -91,7 +121,12 @@ void main() {
         if (uPointColor[i].w > -1.5) cone = smoothstep(uPointColor[i].w, uPointColor[i].w + 0.05, dot(-l, uPointAxis[i].xyz));
         light += uPointColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * cone;
     }
+#endif
+#ifdef TEXTURED
     vec4 base = vColor * texture(uTexture, vUv);
+#else
+    vec4 base = vColor;
+#endif
     outColor = vec4(base.rgb * light * ContactShade(n) + vEmission, base.a);
 }
 )";
@@ -111,7 +146,11 @@ in vec3 vEmission;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
     outColor = vColor * texture(uTexture, vUv);
+#else
+    outColor = vColor;
+#endif
 }
 )";
 

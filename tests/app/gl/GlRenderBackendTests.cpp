@@ -252,5 +252,34 @@ TEST_F(GlRenderBackendTest, ManyPartsOfOneShapeDrawInAFewCalls) {
     EXPECT_GT(Distance(PixelAt(screen, Seen(camera, Vec3(2.4f, 2.16f, 0))), ToRgba8(Sky)), 30) << "the last part";
 }
 
+// The ground darkens around what stands on it. The picture of that shade is drawn again only
+// when something standing moved: a frame where nothing did keeps it, and a moved tower takes its
+// shade along.
+TEST_F(GlRenderBackendTest, TheGroundShadeFollowsWhatStandsOnItAndIsKeptWhileNothingMoves) {
+    engine::Camera& camera = LevelCamera();
+    camera.node().localPosition = Vec3(0, 10, 0);
+    camera.node().localRotation = glm::quat(glm::radians(Vec3(90, 0, 0)));  // looking straight down
+    Solid("Lawn", Vec3(0, 0, 0), Vec3(9, 0.1f, 9), Color{0.66f, 0.79f, 0.54f, 1});
+    Node& tower = Solid("Tower", Vec3(-2, 1.05f, 0), Vec3(1, 2, 1), Color{0.9f, 0.8f, 0.6f, 1});
+    const auto shadeAt = [&](const engine::Bitmap& screen, Vec3 at) { return PixelAt(screen, Seen(camera, at)); };
+
+    Draw();
+    const int firstCalls = window->renderer().lastFrame().drawCalls;
+    const engine::Bitmap first = Screen();
+    const engine::Rgba8 open = shadeAt(first, Vec3(3, 0.05f, 3));
+    EXPECT_GT(Distance(shadeAt(first, Vec3(-1.46f, 0.05f, 0)), open), 6) << "shade beside the tower";
+
+    Draw();
+    EXPECT_EQ(window->renderer().lastFrame().drawCalls, firstCalls - 3) << "the kept shade: no cover, no blur";
+    EXPECT_EQ(Screen().pixels, first.pixels);
+
+    tower.localPosition = Vec3(2, 1.05f, 0);
+    Draw();
+    EXPECT_EQ(window->renderer().lastFrame().drawCalls, firstCalls) << "drawn again after the move";
+    const engine::Bitmap moved = Screen();
+    EXPECT_LE(Distance(shadeAt(moved, Vec3(-1.46f, 0.05f, 0)), open), 2) << "no shade where the tower was";
+    EXPECT_GT(Distance(shadeAt(moved, Vec3(1.46f, 0.05f, 0)), open), 6) << "shade beside it now";
+}
+
 }  // namespace
 }  // namespace app_test

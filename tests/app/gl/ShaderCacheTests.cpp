@@ -66,20 +66,21 @@ protected:
 };
 
 TEST_F(ShaderCacheTest, ASecondWindowDrawsTheSameFromTheCachedBinariesAndRefusedOnesAreReplaced) {
+    // The window builds the plain programs as it opens and the others when they are first drawn.
+    const engine::Bitmap compiled = DrawScene();
     const std::map<std::string, std::uintmax_t> written = Binaries();
     if (written.empty()) GTEST_SKIP() << "this GL driver offers no program binaries";
-    const engine::Bitmap compiled = DrawScene();
 
     Reopen();
     ASSERT_TRUE(window);
-    EXPECT_EQ(Binaries(), written) << "loaded, not written again";
     EXPECT_EQ(DrawScene().pixels, compiled.pixels);
+    EXPECT_EQ(Binaries(), written) << "loaded, not written again";
 
     for (const auto& [name, size] : written) std::ofstream(Folder() / name, std::ios::trunc) << "not a program";
     Reopen();
     ASSERT_TRUE(window);
-    EXPECT_EQ(Binaries(), written) << "each refused binary is compiled again and replaced";
     EXPECT_EQ(DrawScene().pixels, compiled.pixels);
+    EXPECT_EQ(Binaries(), written) << "each refused binary is compiled again and replaced";
 }
 
 }  // namespace

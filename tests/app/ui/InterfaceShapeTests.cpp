@@ -50,7 +50,9 @@ TEST_F(InterfaceShapeTest, AShrinkingCardTakesItsShadowAlong) {
                 const Vec2 out = glm::abs(p - centre) - 0.5f * row.size;
                 if (out.x > static_cast<float>(row.reach) || out.y > static_cast<float>(row.reach)) ++far;
             }
-        if (first) EXPECT_GT(marked, 0) << "the card's shadow shows on the paper";
+        if (first) {
+            EXPECT_GT(marked, 0) << "the card's shadow shows on the paper";
+        }
         first = false;
         EXPECT_EQ(far, 0) << "nothing drawn far from the card";
     }
