@@ -1,11 +1,15 @@
 #include "engine/sdk/RecordCipher.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <future>
 #include <map>
@@ -22,36 +26,103 @@ constexpr std::size_t NonceBytes = 12;
 constexpr std::size_t TagBytes = 16;
 constexpr std::size_t DerivedBytes = 64;  // the sealing key, then the naming key
 
-using Derived = std::array<unsigned char, DerivedBytes>;
+constexpr std::size_t BlockBytes = 32;  // one SHA-256 output: each key is one PBKDF2 block
+constexpr int RoundsBetweenLooks = 4096;  // rounds between looks at whether the game is closing
 
-std::optional<Derived> Compute(const RecordCipherSettings& settings) {
+using Derived = std::array<unsigned char, DerivedBytes>;
+using Block = std::array<unsigned char, BlockBytes>;
+
+struct MacFree {
+    void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
+    void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+};
+
+/// Block `index` (from 1) of PBKDF2-HMAC-SHA256: the XOR of the rounds' HMACs, each over the one
+/// before, the first over the salt and the block's index. Gives up (nothing) when `closing` is set,
+/// so that a game that quits before the keys are needed does not wait for them.
+std::optional<Block> DeriveBlock(const RecordCipherSettings& settings, uint32_t index,
+                                 const std::atomic<bool>& closing) {
+    const std::unique_ptr<EVP_MAC, MacFree> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    if (!mac) return std::nullopt;
+    const std::unique_ptr<EVP_MAC_CTX, MacFree> context(EVP_MAC_CTX_new(mac.get()));
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
+    const auto* phrase = reinterpret_cast<const unsigned char*>(settings.passPhrase.data());
+    if (!context || EVP_MAC_init(context.get(), phrase, settings.passPhrase.size(), parameters) != 1)
+        return std::nullopt;
+    const unsigned char counter[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
+                                      static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
+    Block round{};
+    std::size_t length = 0;
+    if (EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(settings.salt.data()),
+                       settings.salt.size()) != 1 ||
+        EVP_MAC_update(context.get(), counter, sizeof counter) != 1 ||
+        EVP_MAC_final(context.get(), round.data(), &length, round.size()) != 1 || length != BlockBytes)
+        return std::nullopt;
+    Block sum = round;
+    for (int r = 1; r < settings.iterations; ++r) {
+        if (r % RoundsBetweenLooks == 0 && closing.load(std::memory_order_relaxed)) return std::nullopt;
+        // Starting again without a key keeps the pass phrase's key.
+        if (EVP_MAC_init(context.get(), nullptr, 0, nullptr) != 1 ||
+            EVP_MAC_update(context.get(), round.data(), round.size()) != 1 ||
+            EVP_MAC_final(context.get(), round.data(), &length, round.size()) != 1)
+            return std::nullopt;
+        for (std::size_t i = 0; i < BlockBytes; ++i) sum[i] ^= round[i];
+    }
+    return sum;
+}
+
+/// Both keys, their two blocks side by side: the second on a thread of its own.
+std::optional<Derived> Compute(const RecordCipherSettings& settings, const std::atomic<bool>& closing) {
+    std::future<std::optional<Block>> second = std::async(std::launch::async, [&settings, &closing] {
+        std::optional<Block> block = DeriveBlock(settings, 2, closing);
+        OPENSSL_thread_stop();  // a thread of its own gives back what the library kept for it
+        return block;
+    });
+    const std::optional<Block> first = DeriveBlock(settings, 1, closing);
+    const std::optional<Block> last = second.get();
+    if (!first || !last) return std::nullopt;
     Derived out{};
-    const int ok = PKCS5_PBKDF2_HMAC(settings.passPhrase.data(), static_cast<int>(settings.passPhrase.size()),
-                                     reinterpret_cast<const unsigned char*>(settings.salt.data()),
-                                     static_cast<int>(settings.salt.size()), settings.iterations, EVP_sha256(),
-                                     static_cast<int>(out.size()), out.data());
-    if (ok != 1) return std::nullopt;
+    std::memcpy(out.data(), first->data(), BlockBytes);
+    std::memcpy(out.data() + BlockBytes, last->data(), BlockBytes);
     return out;
 }
 
 /// PBKDF2 is slow on purpose (a good part of a second): each setting is derived once per process,
 /// on a thread of its own when RecordCipher::Prepare asked for it early, else by the first cipher
-/// that needs it. Every cipher of a setting waits on that one derivation.
+/// that needs it. Every cipher of a setting waits on that one derivation. When the game closes, a
+/// derivation still running gives up.
+class Derivations {
+public:
+    static Derivations& Shared() {
+        static Derivations shared;
+        return shared;
+    }
+    ~Derivations() { closing = true; }  // before the kept futures wait for their threads
+
+    std::shared_future<std::optional<Derived>> Keys(const RecordCipherSettings& settings, std::launch how) {
+        const std::lock_guard lock(guard);
+        const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
+        if (auto found = cache.find(key); found != cache.end()) return found->second;
+        std::shared_future<std::optional<Derived>> keys =
+            std::async(how, [this, settings, how] {
+                std::optional<Derived> derived = Compute(settings, closing);
+                if (how == std::launch::async) OPENSSL_thread_stop();
+                return derived;
+            }).share();
+        cache.emplace(key, keys);
+        return keys;
+    }
+
+private:
+    std::atomic<bool> closing = false;  // first, so that it outlives the threads that read it
+    std::mutex guard;
+    std::map<std::tuple<std::string, std::string, int>, std::shared_future<std::optional<Derived>>> cache;
+};
+
 std::shared_future<std::optional<Derived>> Keys(const RecordCipherSettings& settings, std::launch how) {
-    static std::mutex guard;
-    static std::map<std::tuple<std::string, std::string, int>, std::shared_future<std::optional<Derived>>> cache;
-    const std::lock_guard lock(guard);
-    const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
-    std::shared_future<std::optional<Derived>> keys =
-        std::async(how, [settings, how] {
-            std::optional<Derived> derived = Compute(settings);
-            // A thread of its own gives back what the library kept for it before it ends.
-            if (how == std::launch::async) OPENSSL_thread_stop();
-            return derived;
-        }).share();
-    cache.emplace(key, keys);
-    return keys;
+    return Derivations::Shared().Keys(settings, how);
 }
 
 bool Derivable(const RecordCipherSettings& settings) {

@@ -102,6 +102,8 @@ TEST(RecordCipherTest, KeysPreparedInTheBackgroundAreTheKeysOfTheSetting) {
     ASSERT_TRUE(cipher.usable());
     // HMAC-SHA256 of the name under the second half of PBKDF2-HMAC-SHA256(pass phrase, salt, 2000, 64 bytes).
     EXPECT_EQ(cipher.SealedName("PurchaseData"), "58decd88c7c8363117346ae8ba450cffbb0e205271f3d0c18aa28b41848184fa");
+    // "noads" sealed elsewhere (nonce 00 01 .. 0b) under the first half of the same derivation.
+    EXPECT_EQ(cipher.Open("AAECAwQFBgcICQoLryMflVEIGtVyXyLT7ZSsxjask7kg"), "noads");
     const engine::RecordCipher later(prepared);
     EXPECT_EQ(later.Open(cipher.Seal("noads")), "noads");
 }
