@@ -1,10 +1,12 @@
 #pragma once
 // BackgroundPlay: a scene's music. Once the game runs smoothly (above 30 frames a second) it hands
 // the sound manager its clip: the one set in the scene, the track of its `music` key, or, with
-// autoClip, the music of the building being played. RandomBackground picks one of several keys.
+// autoClip, the music of the building being played; a track is composed beside the frames and
+// handed over when it is ready. RandomBackground picks one of several keys.
 
 #include "engine/scene/Component.h"
 #include "game/ui/ISoundBackGround.h"
+#include "game/ui/MusicLibrary.h"
 
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ public:
 
 protected:
     void HandOver();
+
+    MusicLibrary::PendingTrack composing;  // the track being composed beside the frames
 
 private:
     engine::Routine Begin();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Aside.h"
 
 #include <fmt/format.h>
 
@@ -57,23 +58,31 @@ engine::Tune TuneOf(const Track& track) {
 
 }  // namespace
 
-std::shared_ptr<const engine::AudioClip> MusicLibrary::Load(std::string_view key) {
+MusicLibrary::PendingTrack MusicLibrary::Compose(std::string_view key) {
     const auto* found =
         std::find_if(std::begin(Tracks), std::end(Tracks), [key](const Track& t) { return t.key == key; });
     if (found == std::end(Tracks)) {
         engine::Log::Warning(fmt::format(UnknownMusicLine, key));
-        return nullptr;
+        std::promise<std::shared_ptr<const engine::AudioClip>> none;
+        none.set_value(nullptr);
+        return none.get_future().share();
     }
-    // Kept tracks, the one asked for last first.
-    static std::vector<std::pair<std::string_view, std::shared_ptr<const engine::AudioClip>>> kept;
+    // Kept tracks, the one asked for last first; a kept one may still be being composed.
+    static std::vector<std::pair<std::string_view, PendingTrack>> kept;
     const auto hit = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) { return entry.first == key; });
-    std::shared_ptr<const engine::AudioClip> clip =
-        hit != kept.end() ? hit->second : engine::SoundBank::Music(TuneOf(*found));
-    if (hit != kept.end()) kept.erase(hit);
-    kept.insert(kept.begin(), {found->key, clip});
+    PendingTrack track;
+    if (hit != kept.end()) {
+        track = hit->second;
+        kept.erase(hit);
+    } else {
+        track = engine::RunAside([tune = TuneOf(*found)] { return engine::SoundBank::Music(tune); });
+    }
+    kept.insert(kept.begin(), {found->key, track});
     if (kept.size() > KeptTracks) kept.pop_back();
-    return clip;
+    return track;
 }
+
+std::shared_ptr<const engine::AudioClip> MusicLibrary::Load(std::string_view key) { return Compose(key).get(); }
 
 std::vector<std::string_view> MusicLibrary::Keys() {
     std::vector<std::string_view> keys;

@@ -1,8 +1,10 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace testing_support {
 
@@ -50,6 +52,16 @@ engine::ScriptedInput& TestWorld::Touch() {
 void TestWorld::StepSeconds(double seconds) {
     const double start = eng->time().time;
     while (eng->time().time - start < seconds - 1e-9) Frame(frameSeconds);
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        Frame(frameSeconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include "engine/loop/Engine.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -35,6 +36,9 @@ public:
     void Step(int frames = 1);
     /// Runs frames until at least this much frame time has passed.
     void StepSeconds(double seconds);
+    /// Runs frames, giving work beside the frames (a track being composed) a moment between them,
+    /// until `done` holds or ten seconds of real time have passed; whether it holds.
+    bool StepUntil(const std::function<bool()>& done);
     /// One frame with its own real delta.
     void Frame(double realDelta);
     /// The scripted touch, mouse and key source of this world's input, installed on first use;

@@ -41,6 +41,10 @@ app::MixingBackend& OpenWithMusic(TrayLevel& world) {
     world.Open({{{{.id = 1}}}});
     engine::Node& music = engine::SceneManager::GetActiveScene().CreateNode("Music");
     music.AddComponent<game::BackgroundPlay>().music = std::string(game::MusicLibrary::MenuKey);
+    world.StepUntil([] {
+        const game::SoundManager* sound = game::SoundManager::Instance();
+        return sound != nullptr && sound->IsPlayingBackground();
+    });
     world.StepSeconds(game::SoundManager::MusicFadeInSeconds + 0.1);
     return mix;
 }

@@ -113,8 +113,11 @@ TEST(BigMapPiecesTest, EachPartIsAPieceWhereItStandsOnTheGround) {
     quay.node.name = "Quay";
     quay.node.position = {1, 5, 2};
     quay.node.scale = {2, 1, 1};
-    quay.node.meshes.push_back(
-        game::MeshRecord{.position = {0.5f, 0, 1}, .scale = {3, 1, 4}, .color = {0.5f, 0.5f, 0.5f, 1}});
+    game::MeshRecord slab;
+    slab.position = {0.5f, 0, 1};
+    slab.scale = {3, 1, 4};
+    slab.color = {0.5f, 0.5f, 0.5f, 1};
+    quay.node.meshes.push_back(slab);
     game::PartRecord bare;
     bare.node.name = "Marker";
     section.parts = {quay, bare};

@@ -117,9 +117,8 @@ TEST(SoundManagerTest, ALevelPlaysItsBuildingsMusicAndAProviderWithoutAClipStops
     game::LevelManager::Instance()->world.iD = "cottage";
     game::LevelManager::Instance()->world.bg = "Music/cottage";
     engine::SceneManager::LoadScene("Level");
-    world.Step(2);
     game::SoundManager& sound = *game::SoundManager::Instance();
-    ASSERT_TRUE(sound.IsPlayingBackground());
+    ASSERT_TRUE(world.StepUntil([&] { return sound.IsPlayingBackground(); })) << "the track is composed beside the frames";
     EXPECT_EQ(sound.bgSource->clip()->name, "Music/cottage");
 
     game::LevelManager::Instance()->world = {};  // no building current: the provider has no clip
