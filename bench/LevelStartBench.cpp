@@ -2,7 +2,8 @@
 // level scene built from the model with "Main Scene" on top and runs the start steps, the
 // generator's (tabs, thumbnails, hiding, restoring, splitting) before the tray's (counter, report).
 // LevelStartFromFile reads the reference building's level file and starts its level, against the
-// floor: the same file read and built into plain nodes with world transforms and boxes;
+// floor: the same file read and built into plain nodes with world transforms and boxes, its parse
+// tree let go once the building is built (as the game's reader lets go of its own);
 // ReadLevelFile is its first step alone (the file read and checked into the building model).
 
 #include "bench/FloorRatio.h"
@@ -93,6 +94,11 @@ struct FloorBox {
     glm::vec3 half;
 };
 
+struct FloorLevel {
+    std::unique_ptr<FloorNode> root;
+    std::vector<FloorBox> boxes;
+};
+
 glm::vec3 Vec(const nlohmann::json& values) {
     return {values[0].get<float>(), values[1].get<float>(), values[2].get<float>()};
 }
@@ -108,30 +114,37 @@ void FloorLevelFile(benchmark::State& state) {
     bench_support::WriteLevelFile(file, parts);
     bench_support::ManualTimer timer;
     std::size_t boxCount = 0;
-    for (auto _ : state) {
-        timer.Start();
+    // The plain reader: the parse tree goes when the building is built, as any reader's would;
+    // the building itself stays until the timing stopped, as the game's scene does.
+    const auto readAndBuild = [&file] {
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         const nlohmann::json level = nlohmann::json::parse(text.str());
-        auto root = std::make_unique<FloorNode>();
-        root->name = level["name"].get<std::string>();
-        root->local = glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 1, 0));
-        std::vector<FloorBox> boxes;
+        FloorLevel built;
+        built.root = std::make_unique<FloorNode>();
+        FloorNode& root = *built.root;
+        root.name = level["name"].get<std::string>();
+        root.local = glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 1, 0));
         for (const auto& section : level["sections"]) {
-            auto& sectionNode = root->children.emplace_back(std::make_unique<FloorNode>());
+            auto& sectionNode = root.children.emplace_back(std::make_unique<FloorNode>());
             sectionNode->name = section["name"].get<std::string>();
             for (const auto& part : section["parts"]) {
                 auto& partNode = sectionNode->children.emplace_back(std::make_unique<FloorNode>());
                 partNode->name = part["name"].get<std::string>();
                 partNode->local = glm::rotate(glm::translate(glm::mat4(1.0f), Vec(part["position"])),
                                               glm::radians(part["rotation"][1].get<float>()), glm::vec3(0, 1, 0));
-                boxes.push_back({partNode.get(), 0.5f * Vec(part["meshes"][0]["scale"])});
+                built.boxes.push_back({partNode.get(), 0.5f * Vec(part["meshes"][0]["scale"])});
             }
         }
-        UpdateWorld(*root, glm::mat4(1.0f));
-        boxCount = boxes.size();
-        benchmark::DoNotOptimize(boxes.data());
+        UpdateWorld(root, glm::mat4(1.0f));
+        return built;
+    };
+    for (auto _ : state) {
+        timer.Start();
+        const FloorLevel built = readAndBuild();
+        boxCount = built.boxes.size();
+        benchmark::DoNotOptimize(built.boxes.data());
         timer.Stop(state);
     }
     std::filesystem::remove(file);
