@@ -19,7 +19,6 @@ struct Life {
 class Object {
 public:
     Object() = default;
-    explicit Object(std::string objectName) : name(std::move(objectName)) {}
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,14 +27,22 @@ public:
     bool isDestroyed() const { return life->destroyed; }
     const std::shared_ptr<detail::Life>& lifeRecord() const { return life; }
 
-    std::string name;
-
 protected:
     void MarkPendingDestroy() { life->pendingDestroy = true; }
     void MarkDestroyed() { life->destroyed = true; }
 
 private:
     std::shared_ptr<detail::Life> life = std::make_shared<detail::Life>();
+};
+
+/// An object with a name of its own: nodes and the assets (meshes, materials, textures). A
+/// component has none; it goes by its node's.
+class NamedObject : public Object {
+public:
+    NamedObject() = default;
+    explicit NamedObject(std::string objectName) : name(std::move(objectName)) {}
+
+    std::string name;
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ void StoreValue(std::vector<std::pair<std::string, V>>& values, std::string_view
 }  // namespace
 
 Material::Material(const Shader& materialShader, std::string materialName)
-    : Object(std::move(materialName)), shaderRecord(&materialShader) {}
+    : NamedObject(std::move(materialName)), shaderRecord(&materialShader) {}
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName, std::string materialName) {
     const Shader* shader = Shader::Find(shaderName);

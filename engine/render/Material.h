@@ -17,7 +17,7 @@ namespace engine {
 
 class Texture;
 
-class Material final : public Object {
+class Material final : public NamedObject {
 public:
     static constexpr std::string_view ColorProperty = "_Color";
     static constexpr std::string_view EmissionColorProperty = "_EmissionColor";

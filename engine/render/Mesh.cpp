@@ -68,7 +68,7 @@ Bounds BoundsOf(const std::vector<Vec3>& positions) {
 
 }  // namespace
 
-Mesh::Mesh(MeshData data, std::string meshName) : Object(std::move(meshName)), geometry(std::move(data)) {
+Mesh::Mesh(MeshData data, std::string meshName) : NamedObject(std::move(meshName)), geometry(std::move(data)) {
     Validate(geometry, name);
     if (geometry.normals.empty()) geometry.normals = ComputeNormals(geometry);
     if (geometry.subMeshes.empty()) geometry.subMeshes.push_back({0, static_cast<uint32_t>(geometry.indices.size())});

@@ -31,7 +31,7 @@ struct MeshData {
     std::vector<SubMesh> subMeshes;  // empty: one sub-mesh over every index
 };
 
-class Mesh final : public Object {
+class Mesh final : public NamedObject {
 public:
     /// Checks the data; throws ArgumentError naming the first problem (an index past the
     /// positions, counts that do not match, a sub-mesh outside the indices).

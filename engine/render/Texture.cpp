@@ -5,7 +5,7 @@
 namespace engine {
 
 Texture::Texture(std::string textureName, int widthPixels, int heightPixels)
-    : Object(std::move(textureName)), pixelWidth(widthPixels), pixelHeight(heightPixels) {
+    : NamedObject(std::move(textureName)), pixelWidth(widthPixels), pixelHeight(heightPixels) {
     if (widthPixels <= 0) throw ArgumentOutOfRange("widthPixels", widthPixels);
     if (heightPixels <= 0) throw ArgumentOutOfRange("heightPixels", heightPixels);
 }

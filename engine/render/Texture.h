@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Texture : public Object {
+class Texture : public NamedObject {
 public:
     /// Throws ArgumentOutOfRange unless both sizes are positive.
     Texture(std::string textureName, int widthPixels, int heightPixels);

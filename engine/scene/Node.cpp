@@ -11,7 +11,7 @@ namespace engine {
 
 constexpr std::string_view ParentCycleMessage = "SetParent: a node cannot become a child of itself or its descendant";
 
-Node::Node(std::string nodeName, Scene& owningScene) : Object(std::move(nodeName)), home(&owningScene) {}
+Node::Node(std::string nodeName, Scene& owningScene) : NamedObject(std::move(nodeName)), home(&owningScene) {}
 
 Node::~Node() {
     // Children and components go first, while the node they point to still exists.

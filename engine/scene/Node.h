@@ -89,7 +89,7 @@ private:
     Node* owner;
 };
 
-class Node final : public Object {
+class Node final : public NamedObject {
 public:
     Node(std::string nodeName, Scene& owningScene);
     ~Node() override;
