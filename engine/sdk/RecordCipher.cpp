@@ -7,6 +7,12 @@
 #include <openssl/params.h>
 #include <openssl/rand.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -73,9 +79,19 @@ std::optional<Block> DeriveBlock(const RecordCipherSettings& settings, uint32_t 
     return sum;
 }
 
+/// Gives the calling thread way to the frames: the keys are wanted only when the shop first
+/// shows, so on a device of two cores the window must not wait for them. (On Linux the nice value
+/// belongs to the thread.)
+void YieldToTheFrames() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
 /// Both keys, their two blocks side by side: the second on a thread of its own.
 std::optional<Derived> Compute(const RecordCipherSettings& settings, const std::atomic<bool>& closing) {
     std::future<std::optional<Block>> second = std::async(std::launch::async, [&settings, &closing] {
+        YieldToTheFrames();
         std::optional<Block> block = DeriveBlock(settings, 2, closing);
         OPENSSL_thread_stop();  // a thread of its own gives back what the library kept for it
         return block;
@@ -107,6 +123,7 @@ public:
         if (auto found = cache.find(key); found != cache.end()) return found->second;
         std::shared_future<std::optional<Derived>> keys =
             std::async(how, [this, settings, how] {
+                if (how == std::launch::async) YieldToTheFrames();
                 std::optional<Derived> derived = Compute(settings, closing);
                 if (how == std::launch::async) OPENSSL_thread_stop();
                 return derived;
