@@ -104,7 +104,8 @@ struct GlRenderBackend::Programs {
         const bool lit = surface == Surface::Lit;
         const std::string fragment =
             shaders::SurfaceDefines(features) + std::string(lit ? shaders::LitFragment : shaders::UnlitFragment);
-        ShaderBuild built = ShaderProgram::Build(lit ? "lit surface" : "unlit surface", shaders::SurfaceVertex, fragment);
+        ShaderBuild built =
+            ShaderProgram::Build(lit ? "lit surface" : "unlit surface", shaders::SurfaceVertex, fragment);
         if (!built.program) return built.error;
         SurfaceProgram& slot = surfaces[static_cast<std::size_t>(surface)][features];
         slot.program = std::move(built.program);
@@ -639,8 +640,7 @@ bool GlRenderBackend::DrawGroundShade(const engine::CameraView& view) {
     shade.size = extent + engine::Vec2(2 * margin);
 
     // Nothing that shades the ground moved since the picture was drawn: it still holds.
-    const bool same = shade.drawn && casters.size() == shade.drawnInstances.size() &&
-                      shapes == shade.drawnShapes &&
+    const bool same = shade.drawn && casters.size() == shade.drawnInstances.size() && shapes == shade.drawnShapes &&
                       std::memcmp(casters.data(), shade.drawnInstances.data(), casters.size() * sizeof(Instance)) == 0;
     if (same) return true;
     shade.drawnInstances = casters;

@@ -157,10 +157,10 @@ private:
     std::vector<std::size_t> order;
     static constexpr int GroundShadePixels = 128;
     struct GroundShade {
-        FrameTarget coverage;       // what stands on the ground; blurred at the end
-        FrameTarget blurred;        // half-way through the blur
+        FrameTarget coverage;                // what stands on the ground; blurred at the end
+        FrameTarget blurred;                 // half-way through the blur
         engine::Vec2 low{0.0f}, high{0.0f};  // x and z extent of the casters
-        engine::Vec2 corner{0.0f};  // x and z of the shaded area's corner
+        engine::Vec2 corner{0.0f};           // x and z of the shaded area's corner
         engine::Vec2 size{1.0f};
         float ground = 0;
         std::vector<Instance> instances;

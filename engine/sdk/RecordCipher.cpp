@@ -32,7 +32,7 @@ constexpr std::size_t NonceBytes = 12;
 constexpr std::size_t TagBytes = 16;
 constexpr std::size_t DerivedBytes = 64;  // the sealing key, then the naming key
 
-constexpr std::size_t BlockBytes = 32;  // one SHA-256 output: each key is one PBKDF2 block
+constexpr std::size_t BlockBytes = 32;    // one SHA-256 output: each key is one PBKDF2 block
 constexpr int RoundsBetweenLooks = 4096;  // rounds between looks at whether the game is closing
 
 using Derived = std::array<unsigned char, DerivedBytes>;
@@ -121,13 +121,13 @@ public:
         const std::lock_guard lock(guard);
         const auto key = std::make_tuple(settings.passPhrase, settings.salt, settings.iterations);
         if (auto found = cache.find(key); found != cache.end()) return found->second;
-        std::shared_future<std::optional<Derived>> keys =
-            std::async(how, [this, settings, how] {
-                if (how == std::launch::async) YieldToTheFrames();
-                std::optional<Derived> derived = Compute(settings, closing);
-                if (how == std::launch::async) OPENSSL_thread_stop();
-                return derived;
-            }).share();
+        std::shared_future<std::optional<Derived>> keys = std::async(how, [this, settings, how] {
+                                                              if (how == std::launch::async) YieldToTheFrames();
+                                                              std::optional<Derived> derived =
+                                                                  Compute(settings, closing);
+                                                              if (how == std::launch::async) OPENSSL_thread_stop();
+                                                              return derived;
+                                                          }).share();
         cache.emplace(key, keys);
         return keys;
     }

@@ -95,7 +95,8 @@ TEST(RecordCipherTest, WithoutPassPhraseOrSaltNothingIsSealed) {
 }
 
 TEST(RecordCipherTest, KeysPreparedInTheBackgroundAreTheKeysOfTheSetting) {
-    const engine::RecordCipherSettings prepared{.passPhrase = "lamp post", .salt = "prepared early", .iterations = 2000};
+    const engine::RecordCipherSettings prepared{
+        .passPhrase = "lamp post", .salt = "prepared early", .iterations = 2000};
     engine::RecordCipher::Prepare(prepared);
     engine::RecordCipher::Prepare(prepared);  // asked twice, derived once
     const engine::RecordCipher cipher(prepared);

@@ -118,7 +118,8 @@ TEST(SoundManagerTest, ALevelPlaysItsBuildingsMusicAndAProviderWithoutAClipStops
     game::LevelManager::Instance()->world.bg = "Music/cottage";
     engine::SceneManager::LoadScene("Level");
     game::SoundManager& sound = *game::SoundManager::Instance();
-    ASSERT_TRUE(world.StepUntil([&] { return sound.IsPlayingBackground(); })) << "the track is composed beside the frames";
+    ASSERT_TRUE(world.StepUntil([&] { return sound.IsPlayingBackground(); }))
+        << "the track is composed beside the frames";
     EXPECT_EQ(sound.bgSource->clip()->name, "Music/cottage");
 
     game::LevelManager::Instance()->world = {};  // no building current: the provider has no clip
