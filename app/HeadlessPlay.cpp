@@ -199,7 +199,7 @@ int RunHeadlessPlay(const CommandLine& options, const PlayScreenOpener& openScre
     } else {
         game::MainScene::Register();
         const std::string sceneName = std::string(BuildingScenePrefix) + model->name;
-        game::RegisterLevelScene(sceneName, *model);
+        game::RegisterLevelScene(sceneName, std::move(*model));  // the scene keeps the one copy
         game::ResetLevelState();
         engine::SceneManager::LoadScene(sceneName);
         engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);

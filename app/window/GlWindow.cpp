@@ -90,7 +90,13 @@ float GlWindow::pixelScale() const {
 }
 
 void GlWindow::Present(const gl::FrameTarget& picture) {
-    if (isOffscreen) return;
+    if (isOffscreen) {
+        // Nothing is shown, but the frame is finished as a window's swap waits for its picture:
+        // a driver left to queue frame after frame keeps what each holds (a software one gained
+        // hundreds of megabytes a second) for as long as the run goes on.
+        glFinish();
+        return;
+    }
     const PlayArea area = PlayArea::Fit(pixelWidth(), pixelHeight());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, area.windowWidth, area.windowHeight);

@@ -40,7 +40,7 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     /// Copies the picture (the play area's) into the window's play area, with bars beside it
-    /// when the window is wider, and shows it (nothing is shown off-screen).
+    /// when the window is wider, and shows it. Off-screen nothing is shown; the frame is finished.
     void Present(const gl::FrameTarget& picture);
     /// The drawable size in pixels.
     int pixelWidth() const;

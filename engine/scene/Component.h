@@ -62,9 +62,9 @@ public:
 
 protected:
     /// For components that keep something worked out from their node's world placement (a box
-    /// volume's world box, an interface element's layout): set in the constructor to be told,
-    /// through OnPlacementChanged, when the placement of the node or of an ancestor changes.
-    bool watchesPlacement = false;
+    /// volume's world box, an interface element's layout): set watchesPlacement (below) in the
+    /// constructor to be told, through OnPlacementChanged, when the placement of the node or of an
+    /// ancestor changes.
     virtual void OnPlacementChanged() {}
 
     /// For components whose OnUpdate has work only now and then (a tray thumbnail while it is
@@ -78,9 +78,10 @@ private:
     friend class SceneSystem;
     friend class Lifecycle;
 
+    // Ordered for size: a level holds tens of thousands of components.
     Node* owner = nullptr;
-    int order = 0;
     uint64_t creationSequence = 0;
+    int order = 0;
     bool isEnabled = true;
     bool created = false;
     bool running = false;
@@ -91,6 +92,9 @@ private:
     bool updateResting = false;  // asked through SetWantsUpdate(false) to be left out
     bool inUpdaters = false;     // on the scene system's update list
     bool inLateUpdaters = false;
+
+protected:
+    bool watchesPlacement = false;  // see OnPlacementChanged
 };
 
 }  // namespace engine
