@@ -48,8 +48,8 @@ void Inventory::GetTip() {
     for (std::size_t i = 0; i < row->childCount(); ++i) {
         engine::Node& thumbnail = row->GetChild(i);
         auto* move = thumbnail.GetComponent<MoveObject>();
-        const ObjectID* copy = thumbnail.GetComponentInChildren<ObjectID>(true);
-        if (move == nullptr || copy == nullptr || !thumbnail.activeSelf()) continue;
+        const CardIdentity* copy = move && move->objectId ? &*move->objectId : nullptr;
+        if (copy == nullptr || !thumbnail.activeSelf()) continue;
         engine::Log::Info(std::to_string(copy->iD));
         // The last hint's ghost and pulse end before the next one is looked for.
         if (ObjectID* shown = currentTip.Get()) shown->HidenTip();

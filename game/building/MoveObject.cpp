@@ -43,9 +43,9 @@ const engine::Color GlowOff{0, 0, 0, 1};
 
 /// The card's record of the part's identity: the part's own values, or a plain identity for a part
 /// without one.
-ObjectID& RecordIdentity(const engine::Node& part, engine::Node& card) {
-    if (const ObjectID* source = part.GetComponent<ObjectID>()) return source->RecordOn(card);
-    return card.AddComponent<ObjectID>(ObjectID::CardRecord{});
+CardIdentity RecordIdentity(const engine::Node& part) {
+    if (const ObjectID* source = part.GetComponent<ObjectID>()) return CardIdentity::Of(*source);
+    return {};
 }
 
 /// A node's local matrix, written as the node writes its own, so that what is worked out here
@@ -132,6 +132,16 @@ Direction CurrentFacing() {
 
 // --- Building the thumbnail ---
 
+CardIdentity CardIdentity::Of(const ObjectID& part) {
+    return {.iD = part.iD,
+            .allDirection = part.allDirection,
+            .oppositeDirection = part.oppositeDirection,
+            .size = part.size,
+            .scale = part.scale,
+            .sizeDeltaX = part.sizeDeltaX,
+            .customDir = part.customDir};
+}
+
 engine::Component* MoveObject::CloneInto(engine::Node& targetNode) const {
     MoveObject& copy = targetNode.AddComponent<MoveObject>();
     copy.mask = mask;
@@ -156,7 +166,7 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
 
     // The copy's place in the card, worked out as a copy cloned now would read it back.
     const engine::Quat turn = glm::normalize(glm::inverse(node().rotation()) * t.rotation());
-    objectId = &RecordIdentity(t, node());
+    objectId = RecordIdentity(t);
     canChangeState = true;
 
     const engine::Vec3 wanted = t.localScale * size;
@@ -168,7 +178,7 @@ void MoveObject::Init(engine::Node& t, float size, engine::ScrollRect* scrollVie
     copySource = std::move(from);
 
     const float w = FittedBoxWidth(t);
-    const ObjectID& identity = *objectId;
+    const CardIdentity& identity = *objectId;
     const float u = isLock ? identity.size : (identity.size != 0.0f ? identity.size : w);
     engine::RectTransform& rect = engine::RectTransform::Of(node());
     FitInCard(t, node().worldMatrix() * LocalMatrix(oldPos, turn, defualtScale), turn);
@@ -214,10 +224,7 @@ void MoveObject::MakeCopy() {
     RestoreSwitches(*part, copies, from.switchedOff);
     // The card's record is the copy's identity; the part's, cloned with it, holds the part's play
     // state of now.
-    if (ObjectID* cloned = copy.GetComponent<ObjectID>()) {
-        if (ObjectID* identity = objectId.Get()) identity->renderer = cloned->renderer;
-        cloned->Destroy();
-    }
+    if (ObjectID* cloned = copy.GetComponent<ObjectID>()) cloned->Destroy();
     // The whole copy is drawn by the tray's camera: a mesh left on the level's layers would be
     // drawn by the level camera instead, under the interface, and go missing from the card.
     SetLayer(copy, engine::Layers::NameToLayer(UiObjectLayer));
@@ -301,7 +308,7 @@ void MoveObject::FitInCard(const engine::Node& part, const engine::Mat4& copyWor
     // scale: a wall at its base size would need a card wider than the screen. A part whose
     // identity sizes neither its copy nor its card is therefore shown fitted to the card, by the
     // larger reach of its box.
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     const bool sized = identity != nullptr && (identity->scale != 0.0f || identity->sizeDeltaX != 0.0f);
     if (!sized) {
         const auto [a, b] = spanOf(onCard(defualtScale));
@@ -331,7 +338,7 @@ void MoveObject::FitInCard(const engine::Node& part, const engine::Mat4& copyWor
 }
 
 float MoveObject::TrayScale() const {
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     if (identity != nullptr && identity->scale != 0.0f) return identity->scale;
     return fittedScale;
 }
@@ -404,7 +411,7 @@ void MoveObject::OnUpdate() {
 void MoveObject::DebugReadOut() {
     const GameManger* session = GameManger::Instance();
     if (session == nullptr || !session->isDebug) return;
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     if (identity == nullptr) return;
     // A card not yet showing its copy reads the scale the read-out holds a made copy at.
     engine::Node* copy = target.IfMade();
@@ -462,7 +469,7 @@ std::vector<engine::RaycastHit> MoveObject::CastFromCopy() const {
 
 bool MoveObject::FacingMatches(const engine::Node& spot) const {
     const engine::Node* copy = target.Get();
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     if (copy == nullptr || identity == nullptr) return false;
     const engine::Vec3 mine = copy->right();
     const engine::Vec3 theirs = spot.right();
@@ -484,7 +491,7 @@ void MoveObject::Hover() {
 }
 
 ObjectID* MoveObject::AcceptingSpot(const std::vector<engine::RaycastHit>& hits, bool& withDefaultEase) const {
-    const ObjectID& identity = *objectId;
+    const CardIdentity& identity = *objectId;
     const Direction facing = CurrentFacing();
     for (const engine::RaycastHit& hit : hits) {
         if (hit.collider == nullptr || hit.node == nullptr) continue;
@@ -648,7 +655,7 @@ void MoveObject::SetThumbnailSize(engine::Vec2 size, float seconds, std::functio
 
 void MoveObject::MaximumSize(bool quick) {
     SetThumbnailSize({originalX, sizeDeltaY}, ThumbnailSeconds, {});
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     engine::Node* copy = target.Get();
     if (identity == nullptr || copy == nullptr) return;
     const engine::Vec3 shown = RestScale();
@@ -661,7 +668,7 @@ void MoveObject::MaximumSize(bool quick) {
 }
 
 void MoveObject::MinimumModel() {
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     engine::Node* copy = target.Get();
     if (identity == nullptr || copy == nullptr) return;
     const engine::Vec3 lifted = LiftedScale();
@@ -692,7 +699,7 @@ ObjectID* FirstListed(int id) {
 }  // namespace
 
 bool MoveObject::CanAutoPut() const {
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     const ObjectID* listed = identity ? FirstListed(identity->iD) : nullptr;
     return listed != nullptr && listed->canShowTip;
 }
@@ -720,7 +727,7 @@ Direction MoveObject::SpotFacing(const ObjectID& spot) const {
 }
 
 void MoveObject::AutoPut(std::function<void()> callback) {
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     ObjectID* h = identity ? FirstListed(identity->iD) : nullptr;
     if (h == nullptr) return;
     engine::Handle<ObjectID> spot(h);
@@ -742,7 +749,7 @@ void MoveObject::AutoPut(std::function<void()> callback) {
 }
 
 void MoveObject::AutoPut(std::function<void()> callback, bool /*forFun*/) {
-    const ObjectID* identity = objectId.Get();
+    const CardIdentity* identity = objectId ? &*objectId : nullptr;
     if (ObjectID* h = identity ? FirstListed(identity->iD) : nullptr) OnPut(*h, std::move(callback));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/building/ObjectID.h"
 #include "game/core/Direction.h"
 
 #include <functional>
@@ -26,8 +27,22 @@ struct RaycastHit;
 namespace game {
 
 class MoveObject;
-class ObjectID;
 class PartUI;
+
+/// A card's record of its part's identity: the values the card reads, as the part's stood when
+/// the card was made. A plain value beside the card's state, not a component of its own: a tray
+/// holds one for each of thousands of parts.
+struct CardIdentity {
+    int32_t iD = 0;
+    bool allDirection = false;
+    bool oppositeDirection = false;
+    float size = 0;        // thumbnail width basis; 0: measured from the model
+    float scale = 0;       // display scale of the copy; 0: none
+    float sizeDeltaX = 0;  // fixed card width; 0: computed
+    std::vector<AnotherDirection> customDir;
+
+    static CardIdentity Of(const ObjectID& part);
+};
 
 /// A card's 3D copy of its part. The card makes it the first time anything reads it (the card
 /// comes into view in the tray, is pressed, hinted or placed by itself); until then it holds none,
@@ -149,7 +164,7 @@ public:
     engine::Vec3 oldPos{0.0f, 0.0f, RestDepth};
     CardCopy target{*this};
     engine::Handle<engine::Renderer> render;  // set when the copy is made
-    engine::Handle<ObjectID> objectId;
+    std::optional<CardIdentity> objectId;  // set by Init
     engine::Vec3 currentPos{0.0f};
     bool canMove = false;
     bool canChangeState = true;

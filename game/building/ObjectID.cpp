@@ -30,7 +30,6 @@ void SetHitBox(engine::Node& target, bool enabled) {
 }  // namespace
 
 void ObjectID::OnCreate() {
-    if (isCardRecord) return;
     if (HouseGenerator* generator = HouseGenerator::Instance()) fadeMaterial = generator->fadeMaterial;
     engine::Renderer* own = node().GetComponent<engine::Renderer>();
     if (own == nullptr) own = &node().AddComponent<engine::MeshRenderer>();
@@ -131,12 +130,6 @@ void ObjectID::HidenTip() {
 
 ObjectID& ObjectID::ShallowCopy(engine::Node& onto) const {
     ObjectID& copy = onto.AddComponent<ObjectID>();
-    CopyValuesTo(copy);
-    return copy;
-}
-
-ObjectID& ObjectID::RecordOn(engine::Node& card) const {
-    ObjectID& copy = card.AddComponent<ObjectID>(CardRecord{});
     CopyValuesTo(copy);
     return copy;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // ObjectID: the identity and unlock state of one placeable part. It carries the part's identifier,
 // the facing its section must have when the part is dropped, the parts it keeps locked, the
-// placeholders of its empty spot and its hint ghost. The tray's copy of the part carries a copy of
-// it, so the dragged copy and its spot are compared by identifier.
+// placeholders of its empty spot and its hint ghost. A tray card keeps a record of the values it
+// reads (CardIdentity), so the dragged copy and its spot are compared by identifier.
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -40,14 +40,8 @@ public:
     static constexpr float TipAlpha = 0.5f;
     static constexpr float TipFadeSeconds = 0.5f;
 
-    /// Marks an identity that is a tray card's record of its part's, not a part's own.
-    struct CardRecord {};
-
-    ObjectID() = default;
-    explicit ObjectID(CardRecord) : isCardRecord(true) {}
-
     /// Takes the generator's fade material and the renderer on the part's own node (an empty mesh
-    /// renderer is added when there is none). A card's record takes neither: it is never placed.
+    /// renderer is added when there is none).
     void OnCreate() override;
 
     /// Registers this part as a prerequisite of each of its targets and switches their hit boxes
@@ -68,9 +62,6 @@ public:
     void HidenTip();
     /// A field-by-field copy added to `onto`; references are shared.
     ObjectID& ShallowCopy(engine::Node& onto) const;
-    /// The same copy as a tray card's record: the identity the card's copy of the part carries,
-    /// as the part's stood when the card was made.
-    ObjectID& RecordOn(engine::Node& card) const;
     engine::Component* CloneInto(engine::Node& target) const override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -100,8 +91,6 @@ private:
     void CopyValuesTo(ObjectID& copy) const;
     void SetOwnHitBox(bool enabled);
     void SetWaterAnimation(bool enabled);
-
-    bool isCardRecord = false;
 };
 
 }  // namespace game

@@ -133,10 +133,8 @@ void Tutorial::OnUpdate() {
 void Tutorial::LockItem(const ObjectID& id) {
     engine::Node* under = parent.Get();
     if (under == nullptr) return;
-    for (MoveObject* thumbnail : under->GetComponentsInChildren<MoveObject>(true)) {
-        const ObjectID* copy = thumbnail->objectId.Get();
-        thumbnail->SetIsLock(copy == nullptr || copy->iD != id.iD);
-    }
+    for (MoveObject* thumbnail : under->GetComponentsInChildren<MoveObject>(true))
+        thumbnail->SetIsLock(!thumbnail->objectId || thumbnail->objectId->iD != id.iD);
 }
 
 void Tutorial::UnlockAll() {
@@ -159,7 +157,7 @@ engine::Node* Tutorial::ThumbnailOf(const ObjectID& part) const {
     engine::Node* under = parent.Get();
     if (under == nullptr) return nullptr;
     for (MoveObject* thumbnail : under->GetComponentsInChildren<MoveObject>(true))
-        if (const ObjectID* copy = thumbnail->objectId.Get(); copy && copy->iD == part.iD) return &thumbnail->node();
+        if (thumbnail->objectId && thumbnail->objectId->iD == part.iD) return &thumbnail->node();
     return nullptr;
 }
 

@@ -122,7 +122,7 @@ float YawOfRight(const engine::Vec3& right) { return glm::degrees(std::atan2(-ri
 
 /// Quarter turns (positive: finger to the left) that bring the spot to the copy's facing.
 int TurnsNeeded(const MoveObject& thumbnail, const ObjectID& spot) {
-    const ObjectID* identity = thumbnail.objectId.Get();
+    const CardIdentity* identity = thumbnail.objectId ? &*thumbnail.objectId : nullptr;
     const engine::Node* copy = thumbnail.target.Get();
     if (identity == nullptr || copy == nullptr || identity->allDirection) return 0;
     float delta = YawOfRight(copy->right()) - YawOfRight(spot.node().right());

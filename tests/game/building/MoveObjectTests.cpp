@@ -449,8 +449,8 @@ TEST(MoveObjectTest, OnlyCardsInViewHoldCopiesAndACopyMadeLateRestsAsTheFirstOne
         }
     }
     EXPECT_EQ(late.render.Get(), copy.GetComponent<engine::Renderer>());
-    EXPECT_EQ(late.node().GetComponentsInChildren<game::ObjectID>(true).size(), 1u)
-        << "the card's record is the copy's identity";
+    EXPECT_TRUE(late.node().GetComponentsInChildren<game::ObjectID>(true).empty())
+        << "the card's record is the copy's identity: the part's, cloned with the copy, is gone";
 }
 
 TEST(MoveObjectTest, AHintAndAPlacementByItselfMakeTheCopyOfACardOutOfView) {
