@@ -44,8 +44,14 @@ GlWindowOpen GlWindow::Open(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    // Off-screen the window only holds the GL context: every frame is drawn into the game's own
+    // picture and its surface is never drawn to, so it is the smallest there is, and the size
+    // asked for is the play area's (pixelWidth, pixelHeight).
+    const int surfaceWidth = settings.offscreen ? 1 : settings.width;
+    const int surfaceHeight = settings.offscreen ? 1 : settings.height;
+    self->offscreenSize = {settings.width, settings.height};
     self->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.width, settings.height, flags);
+                                    surfaceWidth, surfaceHeight, flags);
     if (self->window == nullptr) {
         std::string error = fmt::format("the window does not open: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -72,18 +78,21 @@ GlWindow::~GlWindow() {
 }
 
 int GlWindow::pixelWidth() const {
+    if (isOffscreen) return offscreenSize[0];
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     return w;
 }
 
 int GlWindow::pixelHeight() const {
+    if (isOffscreen) return offscreenSize[1];
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     return h;
 }
 
 float GlWindow::pixelScale() const {
+    if (isOffscreen) return 1.0f;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     return w > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(w) : 1.0f;

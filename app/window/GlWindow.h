@@ -5,6 +5,7 @@
 
 #include "app/gl/FrameTarget.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,7 @@ public:
     /// Copies the picture (the play area's) into the window's play area, with bars beside it
     /// when the window is wider, and shows it. Off-screen nothing is shown; the frame is finished.
     void Present(const gl::FrameTarget& picture);
-    /// The drawable size in pixels.
+    /// The drawable size in pixels (off-screen: the size asked for; the window is not drawn).
     int pixelWidth() const;
     int pixelHeight() const;
     /// Pixels of the drawable per window coordinate (above 1 on high-density screens).
@@ -59,6 +60,7 @@ private:
     void* context = nullptr;
     bool isOffscreen = false;
     bool vsync = false;
+    std::array<int, 2> offscreenSize{0, 0};  // the play area off-screen, in pixels
 };
 
 }  // namespace app

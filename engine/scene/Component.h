@@ -87,8 +87,8 @@ private:
     bool running = false;
     bool started = false;
     bool destroyStepDone = false;
-    bool updates = false;      // has its own OnUpdate
-    bool lateUpdates = false;  // has its own OnLateUpdate
+    bool updates = false;        // has its own OnUpdate
+    bool lateUpdates = false;    // has its own OnLateUpdate
     bool updateResting = false;  // asked through SetWantsUpdate(false) to be left out
     bool inUpdaters = false;     // on the scene system's update list
     bool inLateUpdaters = false;

@@ -164,7 +164,7 @@ public:
     engine::Vec3 oldPos{0.0f, 0.0f, RestDepth};
     CardCopy target{*this};
     engine::Handle<engine::Renderer> render;  // set when the copy is made
-    std::optional<CardIdentity> objectId;  // set by Init
+    std::optional<CardIdentity> objectId;     // set by Init
     engine::Vec3 currentPos{0.0f};
     bool canMove = false;
     bool canChangeState = true;
