@@ -184,6 +184,7 @@ InterfaceRenderer::Creation InterfaceRenderer::Create(engine::InterfaceSystem& u
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  atlas.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    r.sheet.ReleasePixels();  // the texture holds them now
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -50,6 +50,8 @@ public:
     /// The sprite of that name, or nullptr.
     const Sprite* Find(std::string_view spriteName) const;
     const SpriteAtlas& atlas() const { return pictures; }
+    /// Lets go of the atlas's pixels once they are on the GPU; its size and the sprites stay.
+    void ReleasePixels() { std::vector<uint8_t>().swap(pictures.rgba); }
 
 private:
     std::map<std::string, Sprite, std::less<>> sprites;
