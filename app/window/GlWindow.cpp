@@ -72,6 +72,7 @@ GlWindowOpen GlWindow::Open(const WindowSettings& settings) {
 }
 
 GlWindow::~GlWindow() {
+    if (frameInFlight != nullptr) glDeleteSync(frameInFlight);
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -100,10 +101,16 @@ float GlWindow::pixelScale() const {
 
 void GlWindow::Present(const gl::FrameTarget& picture) {
     if (isOffscreen) {
-        // Nothing is shown, but the frame is finished as a window's swap waits for its picture:
-        // a driver left to queue frame after frame keeps what each holds (a software one gained
-        // hundreds of megabytes a second) for as long as the run goes on.
-        glFinish();
+        // Nothing is shown, but frames are let through as a window's swap lets them: at most one
+        // waits behind the one being drawn. A driver left to queue frame after frame keeps what
+        // each holds (a software one gained hundreds of megabytes a second) as long as the run goes.
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (frameInFlight != nullptr) {
+            glClientWaitSync(frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(frameInFlight);
+        }
+        frameInFlight = drawn;
         return;
     }
     const PlayArea area = PlayArea::Fit(pixelWidth(), pixelHeight());

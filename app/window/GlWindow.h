@@ -61,6 +61,7 @@ private:
     bool isOffscreen = false;
     bool vsync = false;
     std::array<int, 2> offscreenSize{0, 0};  // the play area off-screen, in pixels
+    GLsync frameInFlight = nullptr;          // off-screen: the frame presented last, until the next
 };
 
 }  // namespace app
