@@ -41,7 +41,8 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     /// Copies the picture (the play area's) into the window's play area, with bars beside it
-    /// when the window is wider, and shows it. Off-screen nothing is shown; the frame is finished.
+    /// when the window is wider, and shows it. Off-screen nothing is shown, and the call waits
+    /// for the frame presented before this one, as a swap would: one frame at most waits behind.
     void Present(const gl::FrameTarget& picture);
     /// The drawable size in pixels (off-screen: the size asked for; the window is not drawn).
     int pixelWidth() const;
