@@ -401,19 +401,28 @@ void SceneSystem::SnapshotOrdered() { phaseBuffer.assign(ordered.begin(), ordere
 // --- Frame phases ---
 
 void SceneSystem::RunStartPass() {
-    std::vector<Handle<Component>> batch;
+    // Each waiting component's place is read once: a level starts tens of thousands at a time, and
+    // sorting the handles themselves would look through every handle at every comparison.
+    struct Waiting {
+        int order;
+        uint64_t sequence;
+        Handle<Component> handle;
+    };
+    std::vector<Waiting> batch;
     while (!pendingStart.empty()) {
         batch.clear();
-        batch.swap(pendingStart);
-        std::stable_sort(batch.begin(), batch.end(), [](const Handle<Component>& a, const Handle<Component>& b) {
-            const Component* x = a.Get();
-            const Component* y = b.Get();
-            if (!x || !y) return x != nullptr && y == nullptr;
-            if (x->executionOrder() != y->executionOrder()) return x->executionOrder() < y->executionOrder();
-            return x->creationSequence < y->creationSequence;
+        batch.reserve(pendingStart.size());
+        for (Handle<Component>& handle : pendingStart)
+            if (const Component* component = handle.Get())
+                batch.push_back({component->executionOrder(), component->creationSequence, std::move(handle)});
+        pendingStart.clear();
+        // Creation sequences are unique, so this order is the stable one; a component listed twice
+        // starts once.
+        std::sort(batch.begin(), batch.end(), [](const Waiting& a, const Waiting& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         });
-        for (const Handle<Component>& handle : batch) {
-            Component* component = handle.Get();
+        for (const Waiting& waiting : batch) {
+            Component* component = waiting.handle.Get();
             if (component == nullptr || component->started || !component->running) continue;
             component->started = true;
             detail::CallHook(*component, "OnStart", [&] { component->OnStart(); });

@@ -76,7 +76,7 @@ void GameManger::OnStart() {
 }
 
 void GameManger::EnsureWallet() {
-    if (engine::SceneManager::FindAny<Storage>() == nullptr) engine::Node::Create(std::string(StorageNodeName)).AddComponent<Storage>();
+    if (Storage::Existing() == nullptr) engine::Node::Create(std::string(StorageNodeName)).AddComponent<Storage>();
 }
 
 void GameManger::StartChallenge() {

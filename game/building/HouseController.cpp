@@ -33,7 +33,7 @@ Direction FacingOfYaw(float yawDegrees) {
 }  // namespace
 
 void HouseController::OnCreate() {
-    if (const LevelManager* level = engine::SceneManager::FindAny<LevelManager>(); level && level->isPreview)
+    if (const LevelManager* level = LevelManager::Existing(); level && level->isPreview)
         SetEnabled(false);
     Lock = false;
     range = SwipeRangePixels;

@@ -62,7 +62,7 @@ void HideParts(engine::Node& n, bool parentIsAssembly) {
     for (std::size_t i = 0; i < n.childCount(); ++i) HideParts(n.GetChild(i), assembly);
 }
 
-LevelManager* CurrentLevelManager() { return engine::SceneManager::FindAny<LevelManager>(); }
+LevelManager* CurrentLevelManager() { return LevelManager::Existing(); }
 
 /// The list without identifiers outside `known` and without repeats, in its order; what is dropped
 /// goes to `leftOut`. Before the model has been walked nothing is known, and only repeats go.

@@ -41,7 +41,7 @@ public:
     /// new T on a new root node named after the type. nullptr when not even that can be made.
     static T* Instance() {
         if (T* current = instance.Get()) return current;
-        if (T* found = engine::SceneManager::FindAny<T>()) {
+        if (T* found = Search()) {
             Remember(found);
             return found;
         }
@@ -62,7 +62,7 @@ public:
     /// between two scenes) leaves the game as it is.
     static T* Existing() {
         if (T* current = instance.Get()) return current;
-        return engine::SceneManager::FindAny<T>();
+        return Search();
     }
     /// Deriving managers with a creation step of their own call CheckInstance in it.
     void OnCreate() override { CheckInstance(); }
@@ -86,7 +86,16 @@ public:
 
     static void ResetInstance() { instance.Reset(); }
 
+protected:
+    SceneSingleton() { ++alive; }
+    ~SceneSingleton() override { --alive; }
+
 private:
+    /// The first active T in the loaded scenes. Walking every node of a level costs as much as its
+    /// parts, so the walk is skipped when no T exists at all (the level's sections ask for the level
+    /// manager while the scene is built, before anything made one).
+    static T* Search() { return alive > 0 ? engine::SceneManager::FindAny<T>() : nullptr; }
+
     static void Remember(T* target) {
         static const bool registered = (detail::RegisterSingletonReset(&SceneSingleton::ResetInstance), true);
         (void)registered;
@@ -94,6 +103,7 @@ private:
     }
 
     static inline engine::Handle<T> instance;
+    static inline int alive = 0;  // Ts made and not yet freed, wherever they are
 };
 
 }  // namespace game

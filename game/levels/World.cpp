@@ -87,7 +87,7 @@ World ReadWorld(const Json& j, const std::string& path, JsonFields& fields) {
 /// Collects the problems of one document with the file's name in front.
 class Reader {
 public:
-    Reader(const std::filesystem::path& file, CatalogueLoadResult& result) : file(file.string()), result(result) {}
+    Reader(const std::filesystem::path& from, CatalogueLoadResult& into) : file(from.string()), result(into) {}
 
     /// A world record at path; kept (and listed in the result's worlds) when its progress can be saved
     /// and its iD is its own.
