@@ -78,6 +78,7 @@ PRAGMA user_version = 1;
 constexpr std::string_view RestartLogSql = "PRAGMA user_version = 1";  // rewrites page 1 as it is
 constexpr std::string_view GetSql = "SELECT kind, value FROM prefs WHERE key = ?1";
 constexpr std::string_view HasSql = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr std::string_view ReadAllSql = "SELECT key, kind, value FROM prefs";
 constexpr std::string_view SetSql =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
@@ -313,6 +314,26 @@ struct StoredValue {
     std::string text;    // Text
 };
 
+/// The value of a row whose kind and value are the columns `first` and `first + 1`.
+StoredValue ValueOfRow(sqlite3_stmt* row, int first) {
+    StoredValue value;
+    const sqlite3_int64 kind = sqlite3_column_int64(row, first);
+    const int type = sqlite3_column_type(row, first + 1);
+    if (kind == static_cast<int>(ValueKind::Text) && type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, first + 1));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(row, first + 1));
+        value.kind = ValueKind::Text;
+        value.text.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
+        return value;
+    }
+    if ((kind != static_cast<int>(ValueKind::Int) && kind != static_cast<int>(ValueKind::Float)) ||
+        type != SQLITE_INTEGER)
+        return StoredValue{ValueKind{-1}, 0, {}};  // present, but of no kind this store reads
+    value.kind = static_cast<ValueKind>(kind);
+    value.number = sqlite3_column_int64(row, first + 1);
+    return value;
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -334,6 +355,8 @@ struct PrefStore::Impl {
     void TryWritableAgain();
     int StorePending();
     int StoreOne(std::string_view key, const std::optional<StoredValue>& value);
+    void ReadAll();
+    void TakeIntoKnown();
     std::optional<StoredValue> Find(std::string_view key);
     bool Has(std::string_view key);
     void ReportFailure(std::string_view verb, std::string_view key, int code) const;
@@ -354,6 +377,10 @@ struct PrefStore::Impl {
     // loses nothing once it takes writes again.
     std::map<std::string, std::optional<StoredValue>, std::less<>> pending;
     bool pendingClearAll = false;  // every key of the file counts as deleted until stored
+    // The file's keys, read once when it opened and kept as this store changes them, so a read asks
+    // nothing of the file (a scene reads a dozen keys as it starts). The game is the file's only
+    // writer. Empty when the file could not be read whole: reads then ask it key by key.
+    std::optional<std::map<std::string, StoredValue, std::less<>>> known;
     // Why the file takes no writes at all this run (read-only, or never opened); empty when it does.
     std::string noWritesReason;
     bool openedForReading = false;  // the file is read, and may take writes again later
@@ -393,6 +420,7 @@ void PrefStore::Impl::CloseConnection() {
     erase.reset();
     eraseAll.reset();
     db.reset();
+    known.reset();
 }
 
 void PrefStore::Impl::Open(const std::filesystem::path& file) {
@@ -475,6 +503,7 @@ std::optional<Failure> PrefStore::Impl::TryOpen(const std::filesystem::path& fil
         return error;
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    ReadAll();
     if (inMemory) return std::nullopt;
     if (mode != "wal") {
         Log::Warning(fmt::format(NoWalLine, name, mode));
@@ -510,7 +539,10 @@ std::optional<Failure> PrefStore::Impl::TryOpenReadOnly(const std::filesystem::p
         if (!error && empty) error = Failure{SQLITE_NOTADB, "no table"};
         if (!error) error = Prepare(raw, GetSql, get);
         if (!error) error = Prepare(raw, HasSql, has);
-        if (!error) return std::nullopt;
+        if (!error) {
+            ReadAll();
+            return std::nullopt;
+        }
     }
     CloseConnection();
     return error;
@@ -553,7 +585,20 @@ void PrefStore::Impl::OpenInMemory() {
     }
 }
 
+/// Whether two values are the same kind and the same bits.
+bool SameValue(const StoredValue& a, const StoredValue& b) {
+    return a.kind == b.kind && a.number == b.number && a.text == b.text;
+}
+
 void PrefStore::Impl::Change(std::string_view verb, std::string_view key, std::optional<StoredValue> value) {
+    // A change to what the file already holds is no change: scenes set their settings as they
+    // start, and each commit is a round of file locks. Only while the file takes every change
+    // (nothing kept in memory) does `known` say what it holds.
+    if (known && pending.empty() && !pendingClearAll && lastWriteError.empty() && noWritesReason.empty()) {
+        const auto found = known->find(key);
+        const bool held = found != known->end();
+        if (value ? held && SameValue(found->second, *value) : !held) return;
+    }
     // Memory first: the change is seen at once, whatever the file does with it.
     if (auto found = pending.find(key); found != pending.end())
         found->second = std::move(value);
@@ -579,6 +624,7 @@ void PrefStore::Impl::Persist(std::string_view verb, std::string_view key) {
         }
     }
     if (code == SQLITE_OK) {
+        TakeIntoKnown();
         pending.clear();
         pendingClearAll = false;
         lastWriteError.clear();
@@ -612,6 +658,7 @@ void PrefStore::Impl::TryWritableAgain() {
     db = std::move(keptDb);
     get = std::move(keptGet);
     has = std::move(keptHas);
+    ReadAll();
 }
 
 /// Stores every pending change; one statement alone, several in one transaction.
@@ -651,9 +698,42 @@ int PrefStore::Impl::StoreOne(std::string_view key, const std::optional<StoredVa
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+/// Every key of the file into `known`; left empty when the file cannot be read whole.
+void PrefStore::Impl::ReadAll() {
+    known.reset();
+    if (!db) return;
+    Statement all;
+    if (Prepare(db.get(), ReadAllSql, all)) return;
+    std::map<std::string, StoredValue, std::less<>> keys;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(all.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(all.get(), 0));
+        keys.insert_or_assign(std::string(key != nullptr ? key : "", key != nullptr ? size : 0), ValueOfRow(all.get(), 1));
+    }
+    if (code == SQLITE_DONE) known = std::move(keys);
+}
+
+/// The pending changes, just stored, become what the file holds.
+void PrefStore::Impl::TakeIntoKnown() {
+    if (!known) return;
+    if (pendingClearAll) known->clear();
+    for (auto& [key, value] : pending) {
+        if (value)
+            known->insert_or_assign(key, *value);
+        else if (auto found = known->find(key); found != known->end())
+            known->erase(found);
+    }
+}
+
 std::optional<StoredValue> PrefStore::Impl::Find(std::string_view key) {
     if (auto found = pending.find(key); found != pending.end()) return found->second;
-    if (!get || pendingClearAll) return std::nullopt;
+    if (pendingClearAll) return std::nullopt;
+    if (known) {
+        if (auto found = known->find(key); found != known->end()) return found->second;
+        return std::nullopt;
+    }
+    if (!get) return std::nullopt;
     const ResetOnExit reset(get.get());
     BindText(get.get(), 1, key);
     const int code = sqlite3_step(get.get());
@@ -662,27 +742,14 @@ std::optional<StoredValue> PrefStore::Impl::Find(std::string_view key) {
         ReportFailure("read", key, code);
         return std::nullopt;
     }
-    StoredValue value;
-    const sqlite3_int64 kind = sqlite3_column_int64(get.get(), 0);
-    const int type = sqlite3_column_type(get.get(), 1);
-    if (kind == static_cast<int>(ValueKind::Text) && type == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.get(), 1));
-        const auto size = static_cast<size_t>(sqlite3_column_bytes(get.get(), 1));
-        value.kind = ValueKind::Text;
-        value.text.assign(text != nullptr ? text : "", text != nullptr ? size : 0);
-        return value;
-    }
-    if ((kind != static_cast<int>(ValueKind::Int) && kind != static_cast<int>(ValueKind::Float)) ||
-        type != SQLITE_INTEGER)
-        return StoredValue{ValueKind{-1}, 0, {}};  // present, but of no kind this store reads
-    value.kind = static_cast<ValueKind>(kind);
-    value.number = sqlite3_column_int64(get.get(), 1);
-    return value;
+    return ValueOfRow(get.get(), 0);
 }
 
 bool PrefStore::Impl::Has(std::string_view key) {
     if (auto found = pending.find(key); found != pending.end()) return found->second.has_value();
-    if (!has || pendingClearAll) return false;
+    if (pendingClearAll) return false;
+    if (known) return known->contains(key);
+    if (!has) return false;
     const ResetOnExit reset(has.get());
     BindText(has.get(), 1, key);
     const int code = sqlite3_step(has.get());

@@ -114,6 +114,31 @@ TEST_F(PrefStoreTest, EachTypeIsPresentEvenAtZeroAndOtherTypesReadAsDefault) {
     EXPECT_EQ(store.GetFloat("coin"), 2.5f);
 }
 
+// The keys a store opens with, as another tool may have left them: each read with its kind, and a
+// row of no kind the game reads is present but reads as the default, as long as nothing replaces it.
+TEST_F(PrefStoreTest, RowsFoundInTheFileAreReadWithTheirKinds) {
+    { PrefStore(file).SetInt("Tutorial", 2); }
+    ASSERT_TRUE(RunSql(file,
+                       "INSERT INTO prefs VALUES ('scroll', 1, 1056964608), ('name', 2, 'Farm'), "
+                       "('odd', 9, 5), ('textAsInt', 0, 'five')"));
+    PrefStore store(file);
+    EXPECT_EQ(store.GetInt("Tutorial"), 2);
+    EXPECT_EQ(store.GetFloat("scroll"), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "Farm");
+    for (const char* key : {"odd", "textAsInt"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store.HasKey(key));
+        EXPECT_EQ(store.GetInt(key, -1), -1);
+        EXPECT_EQ(store.GetString(key, "none"), "none");
+    }
+    store.SetInt("odd", 3);
+    store.DeleteKey("textAsInt");
+    EXPECT_EQ(store.GetInt("odd"), 3);
+    EXPECT_FALSE(store.HasKey("textAsInt"));
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(PrefStoreTest, KeysAreCaseSensitiveAndTakenVerbatim) {
     const std::vector<std::string> keys = {"Tutorial",         "tutorial", "Tutorial2",
                                            "Tutorial_2",       "",         "x'); DELETE FROM prefs; --",
@@ -340,6 +365,31 @@ TEST_F(PrefStoreTest, AFileHeldByAnotherProgramIsLeftAloneAndChangesWaitInMemory
     EXPECT_EQ(reopened.GetInt("Tutorial"), 5);
     EXPECT_FALSE(reopened.HasKey("PlayTime"));
     EXPECT_EQ(reopened.GetInt("Music", 1), 0);
+}
+
+// Setting what the file already holds asks nothing of it: scenes set their settings each time they
+// start. Shown with the file locked, where any write would fail.
+TEST_F(PrefStoreTest, SettingTheValueAlreadyStoredLeavesTheFileAlone) {
+    PrefStore store(file, ShortLockWait);
+    store.SetInt("Tutorial", 2);
+    store.SetFloat("Brightness", 0.5f);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("Tutorial", 2);
+    store.SetFloat("Brightness", 0.5f);
+    store.DeleteKey("never_set");
+    EXPECT_FALSE(store.LastWriteFailed());
+    EXPECT_EQ(WriteFailureLines(), 0);
+    store.SetFloat("Brightness", -0.0f);  // other bits: a change
+    EXPECT_TRUE(store.LastWriteFailed());
+    store.SetFloat("Brightness", 0.5f);  // back to the file's value, with a change still waiting
+    EXPECT_TRUE(store.LastWriteFailed());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.SetInt("Tutorial", 3);
+    EXPECT_FALSE(store.LastWriteFailed());
+    EXPECT_EQ(store.GetFloat("Brightness"), 0.5f);
 }
 
 TEST_F(PrefStoreTest, ALockHeldUntilTheEndLeavesTheFileAsItWas) {
