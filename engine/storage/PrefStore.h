@@ -2,7 +2,9 @@
 // PrefStore: the persistent key -> value store for the game's flags, counters, small texts and
 // settings, kept in one SQLite file of the data folder. The Engine owns one; game code reaches it
 // through Prefs. Every set and delete is committed before the call returns and survives the
-// process being killed right after it.
+// process being killed right after it. The store reads the whole file when it opens and answers
+// reads from memory (the game is the file's only writer); setting the value already stored, or
+// deleting a missing key, writes nothing.
 //
 // The store never gives up the player's keys for a file it merely cannot write. Another program
 // holding the lock is waited for; a full disk, a read-only file or folder, or a lock held past
