@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace game {
 namespace {
@@ -214,21 +214,31 @@ std::string PartPath(std::size_t section, std::size_t part) {
     return fmt::format("$.sections[{}].parts[{}]", section, part);
 }
 
+/// Where a part's identifier comes from: its own "id" record, or the numbering at play.
+struct Owner {
+    std::size_t section;
+    std::size_t part;
+    bool numbered;
+
+    std::string Path() const { return numbered ? PartPath(section, part) : PartPath(section, part) + ".id.iD"; }
+};
+
 /// Cross-checks between parts: unique identifiers (including the ones numbered at play),
-/// references that name a part, and locked parts in reach of the tab that releases them.
+/// references that name a part, and locked parts in reach of the tab that releases them. Paths are
+/// written only for the problems found.
 void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& problems) {
-    std::map<int, std::string> owners;
+    std::unordered_map<int, Owner> owners;
     int nextIndex = 0;
     for (std::size_t s = 0; s < model.sections.size(); ++s) {
         for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
             const PartRecord& part = model.sections[s].parts[p];
-            const bool numbered = !part.id.has_value();
-            const int iD = numbered ? nextIndex++ : part.id->iD;
-            const std::string path = numbered ? PartPath(s, p) : PartPath(s, p) + ".id.iD";
-            auto [it, fresh] = owners.emplace(iD, path);
+            const Owner owner{s, p, !part.id.has_value()};
+            const int iD = owner.numbered ? nextIndex++ : part.id->iD;
+            auto [it, fresh] = owners.emplace(iD, owner);
             if (!fresh)
-                problems.push_back({path, fmt::format("iD {} {}is already used by {}", iD,
-                                                      numbered ? "(numbered automatically) " : "", it->second)});
+                problems.push_back({owner.Path(), fmt::format("iD {} {}is already used by {}", iD,
+                                                              owner.numbered ? "(numbered automatically) " : "",
+                                                              it->second.Path())});
         }
     }
     int locked = 0;
@@ -236,14 +246,14 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
         for (std::size_t p = 0; p < model.sections[s].parts.size(); ++p) {
             const PartRecord& part = model.sections[s].parts[p];
             if (!part.id) continue;
-            const std::string idPath = PartPath(s, p) + ".id";
+            const auto idPath = [s, p] { return PartPath(s, p) + ".id"; };
             for (std::size_t t = 0; t < part.id->targets.size(); ++t)
                 if (!owners.count(part.id->targets[t]))
-                    problems.push_back({fmt::format("{}.targets[{}]", idPath, t),
+                    problems.push_back({fmt::format("{}.targets[{}]", idPath(), t),
                                         fmt::format("no part has iD {}", part.id->targets[t])});
             for (std::size_t c = 0; c < part.id->customDir.size(); ++c)
                 if (!owners.count(part.id->customDir[c].iD))
-                    problems.push_back({fmt::format("{}.customDir[{}].iD", idPath, c),
+                    problems.push_back({fmt::format("{}.customDir[{}].iD", idPath(), c),
                                         fmt::format("no part has iD {}", part.id->customDir[c].iD)});
             if (part.id->defaultLock) {
                 ++locked;
@@ -252,7 +262,7 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
                 // so tab k could never be finished.
                 if (tab <= locked)
                     problems.push_back(
-                        {idPath + ".defaultLock",
+                        {idPath() + ".defaultLock",
                          fmt::format("locked part number {} lies in tab {}; it is released when tab {} is "
                                      "finished, so it must lie in a later tab",
                                      locked, tab, locked)});
