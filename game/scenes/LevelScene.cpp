@@ -299,6 +299,9 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, std::shared_ptr<const Buil
     LevelSceneParts made;
     Builder builder;
 
+    // The camera's root comes first: what looks for the camera or its orbit as the interface
+    // starts then finds it without walking every part of the building.
+    BuildCamera(scene, model, made);
     for (const NodeRecord& piece : model.ground) {
         engine::Node& n = builder.Root(scene, piece, Builder::Glow::Plain);
         (void)n;
@@ -338,7 +341,6 @@ LevelSceneParts BuildLevelScene(engine::Scene& scene, std::shared_ptr<const Buil
             FillFinished(finishing, *shared, *holder, shared->demoBuilt, Builder::Glow::Plain);
     };
 
-    BuildCamera(scene, model, made);
     BuildLights(scene, model);
     BuildHouseLight(scene, model, *house.built);
     BuildPool(scene);
