@@ -8,6 +8,7 @@
 
 #include "bench/FloorRatio.h"
 #include "bench/LevelFile.h"
+#include "bench/LevelFileSteps.h"
 #include "bench/SyntheticBuilding.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -80,69 +81,16 @@ void LevelStart(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-// --- The floor: the level file read and built the plain way ---
-
-struct FloorNode {
-    std::string name;
-    glm::mat4 local{1.0f};
-    glm::mat4 world{1.0f};
-    std::vector<std::unique_ptr<FloorNode>> children;
-};
-
-struct FloorBox {
-    FloorNode* node;
-    glm::vec3 half;
-};
-
-struct FloorLevel {
-    std::unique_ptr<FloorNode> root;
-    std::vector<FloorBox> boxes;
-};
-
-glm::vec3 Vec(const nlohmann::json& values) {
-    return {values[0].get<float>(), values[1].get<float>(), values[2].get<float>()};
-}
-
-void UpdateWorld(FloorNode& node, const glm::mat4& parent) {
-    node.world = parent * node.local;
-    for (auto& child : node.children) UpdateWorld(*child, node.world);
-}
-
 void FloorLevelFile(benchmark::State& state) {
     const int parts = static_cast<int>(state.range(0));
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-level-floor.json";
     bench_support::WriteLevelFile(file, parts);
     bench_support::ManualTimer timer;
     std::size_t boxCount = 0;
-    // The plain reader: the parse tree goes when the building is built, as any reader's would;
-    // the building itself stays until the timing stopped, as the game's scene does.
-    const auto readAndBuild = [&file] {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        const nlohmann::json level = nlohmann::json::parse(text.str());
-        FloorLevel built;
-        built.root = std::make_unique<FloorNode>();
-        FloorNode& root = *built.root;
-        root.name = level["name"].get<std::string>();
-        root.local = glm::rotate(glm::mat4(1.0f), 0.5f, glm::vec3(0, 1, 0));
-        for (const auto& section : level["sections"]) {
-            auto& sectionNode = root.children.emplace_back(std::make_unique<FloorNode>());
-            sectionNode->name = section["name"].get<std::string>();
-            for (const auto& part : section["parts"]) {
-                auto& partNode = sectionNode->children.emplace_back(std::make_unique<FloorNode>());
-                partNode->name = part["name"].get<std::string>();
-                partNode->local = glm::rotate(glm::translate(glm::mat4(1.0f), Vec(part["position"])),
-                                              glm::radians(part["rotation"][1].get<float>()), glm::vec3(0, 1, 0));
-                built.boxes.push_back({partNode.get(), 0.5f * Vec(part["meshes"][0]["scale"])});
-            }
-        }
-        UpdateWorld(root, glm::mat4(1.0f));
-        return built;
-    };
     for (auto _ : state) {
         timer.Start();
-        const FloorLevel built = readAndBuild();
+        // The building stays until the timing stopped, as the game's scene does.
+        const bench_support::FloorLevel built = bench_support::ReadAndBuildFloor(file);
         boxCount = built.boxes.size();
         benchmark::DoNotOptimize(built.boxes.data());
         timer.Stop(state);
@@ -164,23 +112,11 @@ void LevelStartFromFile(benchmark::State& state) {
     bench_support::WriteLevelFile(file, parts);
     bench_support::ManualTimer timer;
     {
-        engine::Engine engine({.dataDir = data, .clock = std::make_unique<engine::FixedClock>(0)});
-        engine::Screen::SetSize(1080, 1920);
-        engine::Prefs::SetInt(game::TutorialPrefKey::FirstTutorial, 1);
-        game::MainScene::Register();
-        engine::SceneManager::Register("Empty", [](engine::Scene&) {});
+        bench_support::LevelStartWorld world(data);
         for (auto _ : state) {
-            engine::SceneManager::LoadScene("Empty");
-            engine.RunFrame(FrameSeconds);
-            game::MyEvent::ClearAll();
-            game::MoveObject::ResetShared();
+            world.Clear();
             timer.Start();
-            game::BuildingLoadResult loaded = game::LoadBuildingModel(file);
-            if (!loaded.model) std::abort();
-            game::RegisterLevelScene("FromFile", std::move(*loaded.model));
-            engine::SceneManager::LoadScene("FromFile");
-            engine::SceneManager::LoadScene(std::string(game::MainScene::Name), engine::LoadMode::Additive);
-            engine.RunFrame(FrameSeconds);
+            world.StartFromFile(file);
             timer.Stop(state);
         }
     }
