@@ -408,14 +408,16 @@ void SceneSystem::RunStartPass() {
         uint64_t sequence;
         Handle<Component> handle;
     };
+    std::vector<Handle<Component>> taken;  // the list's storage leaves with it: a level's is large
     std::vector<Waiting> batch;
     while (!pendingStart.empty()) {
+        taken.clear();
+        taken.swap(pendingStart);
         batch.clear();
-        batch.reserve(pendingStart.size());
-        for (Handle<Component>& handle : pendingStart)
+        batch.reserve(taken.size());
+        for (Handle<Component>& handle : taken)
             if (const Component* component = handle.Get())
                 batch.push_back({component->executionOrder(), component->creationSequence, std::move(handle)});
-        pendingStart.clear();
         // Creation sequences are unique, so this order is the stable one; a component listed twice
         // starts once.
         std::sort(batch.begin(), batch.end(), [](const Waiting& a, const Waiting& b) {
