@@ -5,7 +5,7 @@
 # putting the host's /usr/include on the path would mix its C library into the browser's.
 set(VELMORA_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${VELMORA_HOST_HEADERS})
-foreach(dir fmt nlohmann glm stb)
+foreach(dir fmt nlohmann rapidjson glm stb)
     if(NOT EXISTS /usr/include/${dir})
         message(FATAL_ERROR "The web build needs Debian's /usr/include/${dir} (tools/packages.txt)")
     endif()
@@ -17,6 +17,8 @@ target_include_directories(fmt::fmt SYSTEM INTERFACE ${VELMORA_HOST_HEADERS})
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${VELMORA_HOST_HEADERS})
+add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
+target_include_directories(RapidJSON::RapidJSON SYSTEM INTERFACE ${VELMORA_HOST_HEADERS})
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${VELMORA_HOST_HEADERS})
 

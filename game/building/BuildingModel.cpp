@@ -1,5 +1,7 @@
 #include "game/building/BuildingModel.h"
 
+#include "game/building/detail/BuildingRules.h"
+#include "game/building/detail/QuickRead.h"
 #include "game/core/JsonFields.h"
 #include "game/economy/SaveSystem.h"
 
@@ -7,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -16,10 +17,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::set<std::string> Shapes = {"box", "wedge", "cylinder", "cone", "plane", "quad"};
-/// Scales of nodes and meshes, section sizes and tray scales: far beyond these the building or its
-/// thumbnails vanish or swamp the view. The shipped buildings use 0.02 to 14.
-constexpr JsonRange ScaleRange{0.001f, 1000.0f};
+using building_rules::ScaleRange;
 
 /// Walks a building file with its path, collecting every problem instead of stopping at the first.
 class Reader : public JsonFields {
@@ -28,19 +26,12 @@ public:
 
     /// Reads the colour at path.key.
     bool ColorValue(const Json& v, const std::string& path, std::string_view key, engine::Color& out) {
-        if (v.is_string()) {
-            const std::string& text = v.get_ref<const std::string&>();
-            unsigned value = 0;
-            const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                             text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-            if (hex) {
-                value = static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16));
-                if (text.size() == 7) value = (value << 8) | 0xFF;
-                out = {((value >> 24) & 0xFF) / 255.0f, ((value >> 16) & 0xFF) / 255.0f, ((value >> 8) & 0xFF) / 255.0f,
-                       (value & 0xFF) / 255.0f};
+        if (v.is_string())
+            if (const std::optional<engine::Color> colour =
+                    building_rules::ColourFromText(v.get_ref<const std::string&>())) {
+                out = *colour;
                 return true;
             }
-        }
         Problem(Child(path, key), fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", Excerpt(v)));
         return false;
     }
@@ -62,7 +53,7 @@ public:
         if (!IsObject(j, path)) return;
         AllowOnly(j, path, {"shape", "position", "rotation", "scale", "color", "emission", "lit"});
         String(j, path, "shape", mesh.shape);
-        if (!Shapes.count(mesh.shape))
+        if (!building_rules::IsShape(mesh.shape))
             Problem(Child(path, "shape"), fmt::format("unknown shape {}", Excerpt(Json(mesh.shape))));
         Vector(j, path, "position", mesh.position);
         Vector(j, path, "rotation", mesh.rotation);
@@ -274,6 +265,18 @@ void CheckReferences(const BuildingModel& model, std::vector<BuildingProblem>& p
 }  // namespace
 
 BuildingLoadResult ParseBuildingModel(const std::string& text) {
+    // A file with nothing to report takes the quick road; any other is read again by the checked
+    // reader, which names every problem.
+    if (std::optional<BuildingModel> quick = detail::QuickReadBuilding(text)) {
+        BuildingLoadResult result;
+        CheckReferences(*quick, result.problems);
+        if (result.problems.empty()) result.model = std::move(quick);
+        return result;
+    }
+    return CheckBuildingModel(text);
+}
+
+BuildingLoadResult CheckBuildingModel(const std::string& text) {
     BuildingLoadResult result;
     Reader reader(result.problems);
     const std::optional<Json> json = reader.Parse(text);

@@ -23,6 +23,8 @@ struct MeshRecord {
     engine::Color color{1, 1, 1, 1};
     std::optional<engine::Color> emission;
     std::optional<engine::Color> lit;  // emission in the lit finished model (windows, lamps)
+
+    bool operator==(const MeshRecord&) const = default;
 };
 
 /// A plain node: name, tag, local placement, meshes and child nodes.
@@ -34,11 +36,15 @@ struct NodeRecord {
     engine::Vec3 scale{1.0f};
     std::vector<MeshRecord> meshes;
     std::vector<NodeRecord> children;
+
+    bool operator==(const NodeRecord&) const = default;
 };
 
 struct AnotherDirectionRecord {
     int iD = 0;
     Direction direction = Direction::N;
+
+    bool operator==(const AnotherDirectionRecord&) const = default;
 };
 
 /// The authored values of a part's identity.
@@ -54,6 +60,8 @@ struct PartIdRecord {
     float scale = 0;
     float size = 0;
     float sizeDeltaX = 0;
+
+    bool operator==(const PartIdRecord&) const = default;
 };
 
 /// One placeable part: its node, its identity (absent: numbered at play) and the placeholders that
@@ -62,6 +70,8 @@ struct PartRecord {
     NodeRecord node;
     std::optional<PartIdRecord> id;
     std::vector<NodeRecord> masks;
+
+    bool operator==(const PartRecord&) const = default;
 };
 
 /// One building section (one tray tab). The last section is the main one.
@@ -71,6 +81,8 @@ struct SectionRecord {
     engine::Vec3 position{0.0f};
     std::vector<NodeRecord> scenery;  // fixed pieces of the section, never parts
     std::vector<PartRecord> parts;
+
+    bool operator==(const SectionRecord&) const = default;
 };
 
 struct BuildingModel {
@@ -86,6 +98,8 @@ struct BuildingModel {
     // one shows every mesh's "lit" emission.
     std::vector<NodeRecord> built;      // the finished model, lit
     std::vector<NodeRecord> demoBuilt;  // the finished model before it is lit
+
+    bool operator==(const BuildingModel&) const = default;
 };
 
 using BuildingProblem = JsonProblem;
@@ -95,8 +109,12 @@ struct BuildingLoadResult {
     std::vector<BuildingProblem> problems;
 };
 
-/// Reads and checks a model from JSON text; fileName only labels the problems.
+/// Reads and checks a model from JSON text. A file with no problem is read on a quick road (a
+/// parser that builds no tree of maps); every other is read by CheckBuildingModel.
 BuildingLoadResult ParseBuildingModel(const std::string& text);
+/// The checked reader alone: every problem of the file, each at its JSON path. Gives what
+/// ParseBuildingModel gives, more slowly.
+BuildingLoadResult CheckBuildingModel(const std::string& text);
 BuildingLoadResult LoadBuildingModel(const std::filesystem::path& file);
 /// "file: path: message", one line a problem.
 std::string FormatProblems(const std::filesystem::path& file, const std::vector<BuildingProblem>& problems);

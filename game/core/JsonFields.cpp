@@ -248,6 +248,8 @@ std::string JsonFields::Shown(std::string_view text, std::size_t length) {
     return std::move(out).Finish();
 }
 
+bool JsonFields::NestsTooDeep(std::string_view text) { return NestsDeeperThan(text, MaxDepth); }
+
 std::optional<JsonFields::Json> JsonFields::Parse(std::string_view text) {
     struct TooDeep {};
     // depth counts the arrays and objects already open around the one that starts.

@@ -52,6 +52,8 @@ public:
     /// Parses a whole document. Text that is not JSON, or that nests deeper than MaxDepth, is a
     /// problem at "$" and gives nothing.
     [[nodiscard]] std::optional<Json> Parse(std::string_view text);
+    /// Whether the text opens arrays and objects deeper than MaxDepth (one pass, strings skipped).
+    static bool NestsTooDeep(std::string_view text);
 
     void Problem(const std::string& path, std::string message);
     bool IsObject(const Json& j, const std::string& path);

@@ -1,10 +1,14 @@
 #include "game/building/BuildingModel.h"
 
+#include "game/building/detail/QuickRead.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,92 @@ TEST(BuildingModelTest, ShippedBuildingsHaveNoProblems) {
         EXPECT_TRUE(result.problems.empty()) << game::FormatProblems(file, result.problems);
         ASSERT_TRUE(result.model.has_value());
         EXPECT_FALSE(result.model->sections.empty());
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ExpectSameAsTheCheckedReader(const std::string& text) {
+    const game::BuildingLoadResult read = game::ParseBuildingModel(text);
+    const game::BuildingLoadResult checked = game::CheckBuildingModel(text);
+    EXPECT_EQ(read.model, checked.model);
+    ASSERT_EQ(read.problems.size(), checked.problems.size()) << game::FormatProblems("read", read.problems);
+    for (std::size_t i = 0; i < read.problems.size(); ++i) {
+        EXPECT_EQ(read.problems[i].path, checked.problems[i].path);
+        EXPECT_EQ(read.problems[i].message, checked.problems[i].message);
+    }
+}
+
+// The quick road takes every shipped building and fills the model the checked reader fills; at
+// anything the checked reader has a word for, or reads differently, it steps aside.
+TEST(BuildingModelTest, TheQuickRoadReadsWhatTheCheckedReaderReads) {
+    for (const std::filesystem::path& folder : {Content / "buildings", std::filesystem::path(VELMORA_TEST_WORLDS_DIR)})
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".json") continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::string text = ReadText(entry.path());
+            const std::optional<game::BuildingModel> quick = game::detail::QuickReadBuilding(text);
+            ASSERT_TRUE(quick.has_value());
+            EXPECT_EQ(quick, game::CheckBuildingModel(text).model);
+        }
+
+    const auto withTop = [](const std::string& fields) { return Building("").replace(1, 0, fields + ", "); };
+    const auto withWall = [](const std::string& fields) {
+        return Building("", R"({"iD": 1, "targets": [2]}, )" + fields);
+    };
+    struct Row {
+        std::string text;
+        bool quick;  // taken by the quick road
+    };
+    const Row rows[] = {
+        {Building(""), true},
+        {withTop(R"("seed": "shed-1", "sizeBox": 2, "completeDirection": "W", "cameraSize": 4.5,
+                    "cameraTarget": [0, 1.25, -3e-2], "ground": [{"name": "Lawn", "scale": [9, 0.1, 9]}],
+                    "built": [{"name": "Done", "children": [{"name": "Roof", "meshes": [{"shape": "wedge",
+                    "emission": "#10203040", "lit": "#FFEEDD"}]}]}], "demoBuilt": [])"),
+         true},
+        {Building(R"(, {"name": "Yard", "size": 0.5, "position": [1, 2, 3], "scenery": [{"name": "Tree"}],
+                  "parts": [{"name": "Gate", "tag": "Door", "rotation": [0, 90, 0], "masks": [{"name": "Hole"}],
+                  "id": {"iD": 3, "allDirection": true, "oppositeDirection": false, "defaultLock": true,
+                  "water": false, "scale": 0.25, "size": 2, "sizeDeltaX": 120,
+                  "customDir": [{"iD": 1, "direction": "E"}]}}]})"),
+         true},
+        {withWall(R"("tag": "Sh\u00e9d \ud83c\udfe0")"), true},
+        {withTop(R"("sizeBox": -0)"), true},   // an integer zero to both
+        {withTop(R"("cameraSize": 100000000000000000000000)"), true},  // past every integer type
+        {withTop(R"("sizeBox": 0.1000000000000000055511151231257827)"), true},
+        // The checked reader takes these as well, reading them its own way; the quick road leaves them to it.
+        {withTop(R"("seed": "A", "seed": "B")"), false},  // the last one given counts
+        {withTop(R"("sizeBox": -0.0)"), false},
+        {"\xEF\xBB\xBF" + Building(""), false},  // a byte-order mark
+        {Building("") + std::string(1, '\0'), false},
+        // And every file with a problem.
+        {withTop(R"("cameraSize": 0)"), false},
+        {withTop(R"("sizeBox": 1e39)"), false},
+        {withTop(R"("extra": 1)"), false},
+        {withWall(R"("scale": [1, 1, 2000])"), false},
+        {withWall(R"("meshes": [{"shape": "sphere"}])"), false},
+        {withWall(R"("meshes": [{"color": "#12345"}])"), false},
+        {Building("", R"({"iD": 1.0})"), false},
+        {Building("", R"({"iD": 2147483648})"), false},
+        {Building("", R"({"iD": 1, "customDir": [{"iD": 2}]})"), false},
+        {Building("", R"({"direction": "N"})"), false},
+        {Building(R"(, {"name": "", "parts": []})"), false},
+        {R"({"name": "Empty", "sections": []})", false},
+        {R"({"name": "None"})", false},
+        {Building("") + " x", false},
+        {std::string(100, '[') + std::string(100, ']'), false},
+        {withTop("\"name\": \"\xC3\x28\""), false},  // not UTF-8
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(game::detail::QuickReadBuilding(row.text).has_value(), row.quick);
+        ExpectSameAsTheCheckedReader(row.text);
     }
 }
 
