@@ -56,22 +56,21 @@ bool ReadFloat(const Value& v, float& out) {
     return true;
 }
 
-/// A whole number written as one (no fraction, no exponent) that an int holds.
-bool ReadInt(const Value& v, int& out) {
-    if (!v.IsInt()) return false;
-    out = v.GetInt();
+/// A value of exactly that type: for an int, a whole number written as one (no fraction, no
+/// exponent) that an int holds; for a bool, true or false.
+template <class T>
+bool ReadExactly(const Value& v, T& out) {
+    if (!v.Is<T>()) return false;
+    out = v.Get<T>();
     return true;
 }
+constexpr auto ReadInt = ReadExactly<int>;
+constexpr auto ReadBool = ReadExactly<bool>;
 
+/// Text, zero bytes included.
 bool ReadString(const Value& v, std::string& out) {
     if (!v.IsString()) return false;
     out.assign(v.GetString(), v.GetStringLength());
-    return true;
-}
-
-bool ReadBool(const Value& v, bool& out) {
-    if (!v.IsBool()) return false;
-    out = v.GetBool();
     return true;
 }
 
